@@ -1,0 +1,95 @@
+#pragma once
+// A piece of behaviour or data attached to a GameObject. The engine calls the lifecycle hooks at
+// fixed moments of the frame (see Engine::frame for the order).
+#include "engine/core/WeakRef.h"
+
+#include <string>
+#include <string_view>
+
+namespace mr {
+
+class Collider;
+class Collider2D;
+class Engine;
+class GameObject;
+class Log;
+class Transform;
+struct TypeInfo;
+class Routine;
+struct RoutineHandle;
+
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    Log& log() const;
+
+    // The registered type of this component (null if its type was never registered).
+    const TypeInfo* typeInfo() const;
+    std::string_view typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Calls the registered handler `method` after `delaySeconds` of scaled time.
+    void Invoke(std::string_view method, float delaySeconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+
+    // Starts a timed routine owned by this component; it stops when the object is deactivated or
+    // destroyed, not when only this component is disabled.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    const LifeToken& lifeToken() const { return life_; }
+    bool awakened() const { return awakened_; }
+    bool started() const { return started_; }
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* owner_ = nullptr;
+    LifeToken life_;
+    bool enabled_ = true;
+    bool awakened_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool onEnableCalled_ = false;  // between OnEnable and OnDisable
+    bool destroyRequested_ = false;
+};
+
+// Marks components written as game behaviour (scripts), as opposed to engine data components.
+class Behaviour : public Component {};
+
+}  // namespace mr
+
+// GetComponent<T> is defined at the end of GameObject.h.
+#include "engine/core/GameObject.h"

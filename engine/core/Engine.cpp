@@ -1,0 +1,141 @@
+#include "engine/core/Engine.h"
+
+#include "engine/prefs/Preferences.h"
+
+namespace mr {
+
+Engine::Engine(EngineOptions options)
+    : log_(options.consoleLog),
+      routines_(time_, log_),
+      delayed_(time_, log_),
+      prefs_(std::make_unique<MemoryPreferences>()),
+      clock_(std::make_unique<FixedFrameClock>()) {}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    // Objects go first, with their hooks, while the modules they talk to still exist.
+    for (const auto& o : objects_) {
+        if (!o->parent_ && !o->destroyRequested_) Destroy(*o);
+    }
+    processDestroyQueue();
+    routines_.stopAll();
+    objects_.clear();
+    modules_.clear();
+}
+
+void Engine::setPreferences(std::unique_ptr<Preferences> prefs) {
+    if (prefs) prefs_ = std::move(prefs);
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    if (building_) {
+        o.sceneHandle_ = buildingHandle_;
+    } else {
+        o.sceneHandle_ = scenes_.active_.handle;
+        o.live_ = true;
+    }
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+        o.sceneHandle_ = parent->sceneHandle_;
+        o.live_ = parent->live_;
+    }
+    o.activeInHierarchy_ = computeActive(o);
+    return o;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = object.root();
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->sceneHandle_ = Scenes::kPersistentScene;
+        for (GameObject* c : o->children_) stack.push_back(c);
+    }
+}
+
+GameObject* Engine::findByPath(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (const auto& o : objects_) {
+        if (o->parent_ || o->destroyRequested_ || o->name_ != first) continue;
+        if (rest.empty()) return o.get();
+        if (GameObject* found = o->findChild(rest)) return found;
+    }
+    return nullptr;
+}
+
+void Engine::collectLive(std::vector<Component*>& out) const {
+    out.clear();
+    for (const auto& o : objects_) {
+        if (!o->activeInHierarchy_ || o->destroyRequested_) continue;
+        for (const auto& c : o->components_) {
+            if (c->enabled_ && c->started_ && !c->destroyRequested_) out.push_back(c.get());
+        }
+    }
+}
+
+template <class Fn>
+void Engine::forEachLive(Fn&& fn) {
+    collectLive(passScratch_);
+    // What a pass deactivates, disables or destroys is skipped for the rest of it.
+    for (Component* c : passScratch_) {
+        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) fn(*c);
+    }
+}
+
+void Engine::frame(double realDeltaSeconds) {
+    time_.beginFrame(realDeltaSeconds);
+    mainThread_.drain();
+    runPendingStarts();
+    while (time_.beginFixedStep()) {
+        forEachLive([](Component& c) { c.FixedUpdate(); });
+        for (auto& m : modules_) m->fixedStep(Time::kFixedDeltaTime);
+        time_.endFixedStep();
+    }
+    for (auto& m : modules_) m->beforeUpdate();
+    runPendingStarts();
+    forEachLive([](Component& c) { c.Update(); });
+    delayed_.tick();
+    routines_.tick();
+    for (auto& m : modules_) m->afterRoutines(time_.deltaTime(), time_.unscaledDeltaTime());
+    forEachLive([](Component& c) { c.LateUpdate(); });
+    processDestroyQueue();
+    processSceneRequests();
+    for (auto& m : modules_) m->endFrame();
+}
+
+void Engine::runPendingStarts() {
+    while (!startQueue_.empty()) {
+        startScratch_.swap(startQueue_);
+        for (auto& ref : startScratch_) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->enabled_ || c->destroyRequested_ || !c->owner_->activeInHierarchy_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+        startScratch_.clear();
+    }
+}
+
+void Engine::setApplicationFocus(bool focused) {
+    focused_ = focused;
+    std::vector<Component*> live;
+    for (const auto& o : objects_) {
+        if (!o->activeInHierarchy_ || o->destroyRequested_) continue;
+        for (const auto& c : o->components_) {
+            if (c->enabled_ && c->awakened_ && !c->destroyRequested_) live.push_back(c.get());
+        }
+    }
+    for (Component* c : live) {
+        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) c->OnApplicationFocus(focused);
+    }
+}
+
+}  // namespace mr

@@ -1,0 +1,158 @@
+#pragma once
+// Owns a running game: its objects, scenes, time, routines, delayed calls, modules and services,
+// and the one function that runs a frame in order.
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mr {
+
+class Preferences;
+
+struct EngineOptions {
+    bool consoleLog = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Scenes& scenes() { return scenes_; }
+    TypeRegistry& types() { return types_; }
+    const TypeRegistry& types() const { return types_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayed_; }
+    Screen& screen() { return screen_; }
+    Preferences& prefs() { return *prefs_; }
+    void setPreferences(std::unique_ptr<Preferences> prefs);
+
+    // Objects. While a scene is being built, new objects wait for the scene's activation pass;
+    // otherwise they join the active scene at once.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Destruction takes effect at the end of the frame (with OnDisable and OnDestroy).
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Object names joined by '/' from a root object of any loaded scene; first match in load order.
+    GameObject* findByPath(std::string_view path) const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (T* t = o->template GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            for (const auto& c : o->components()) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
+            }
+        }
+        return out;
+    }
+
+    // Modules run in the order added within each phase of the frame.
+    template <class T>
+    T& addModule(std::unique_ptr<T> module) {
+        T& ref = *module;
+        modules_.push_back(std::move(module));
+        return ref;
+    }
+    template <class T>
+    T* findModule() const {
+        for (const auto& m : modules_) {
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // Runs one frame of the given real length.
+    void frame(double realDeltaSeconds);
+    // Runs one frame of the length the frame clock gives.
+    void runFrame() { frame(clock_->nextFrameSeconds()); }
+    FrameClock& frameClock() { return *clock_; }
+    void setFrameClock(std::unique_ptr<FrameClock> clock) { clock_ = std::move(clock); }
+
+    // Loads a scene at once (outside a frame), as the app does at launch. False if it failed.
+    bool loadSceneNow(int buildIndex);
+
+    void setApplicationFocus(bool focused);
+    bool applicationFocused() const { return focused_; }
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Lifecycle plumbing for GameObject and Component.
+    void componentAdded(Component& component);
+    void componentEnabledChanged(Component& component);
+    void refreshActive(GameObject& object);
+
+private:
+    void runPendingStarts();
+    void collectLive(std::vector<Component*>& out) const;
+    template <class Fn>
+    void forEachLive(Fn&& fn);
+    void enableHooks(Component& c);
+    void disableHooks(Component& c);
+    bool computeActive(const GameObject& o) const;
+    void setActiveInHierarchy(GameObject& o, bool active);
+    void markDestroyed(GameObject& o);
+    void destroyTree(GameObject& o);
+    void finalizeComponent(Component& c);
+    void processDestroyQueue();
+    void processSceneRequests();
+    bool performLoad(int buildIndex);
+    void unloadScene(int handle);
+    void removeDeadObjects();
+
+    Log log_;
+    Time time_;
+    Scenes scenes_;
+    TypeRegistry types_;
+    MainThreadQueue mainThread_;
+    RoutineScheduler routines_;
+    DelayedCalls delayed_;
+    Screen screen_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<FrameClock> clock_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+
+    std::vector<WeakRef<Component>> startQueue_;
+    std::vector<WeakRef<Component>> startScratch_;
+    std::vector<Component*> passScratch_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> destroyComponents_;
+    bool building_ = false;
+    int buildingHandle_ = 0;
+    int nextSceneHandle_ = 1;
+    bool focused_ = true;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace mr

@@ -1,0 +1,110 @@
+#pragma once
+// A named object in a scene: tag, active flag, parent and children, transform, components.
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/core/WeakRef.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mr {
+
+class Engine;
+struct Scene;
+
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Engine& engine() const { return engine_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Re-parents this object; with worldPositionStays its world pose is kept.
+    void setParent(GameObject* parent, bool worldPositionStays = true);
+    GameObject* root();
+    // "a/b" below this object (direct children first), or null.
+    GameObject* findChild(std::string_view path) const;
+    std::string path() const;  // names from the root joined by '/'
+
+    int sceneHandle() const { return sceneHandle_; }
+    bool destroyRequested() const { return destroyRequested_; }
+
+    Component* addComponent(std::unique_ptr<Component> component);
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (c->destroyRequested_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (GameObject* child : children_) {
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
+        }
+        for (GameObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
+    }
+    Component* componentByTypeName(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    const LifeToken& lifeToken() const { return life_; }
+
+private:
+    friend class Engine;
+
+    Engine& engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // becomes true when the engine activates it
+    bool destroyRequested_ = false;
+    bool live_ = false;  // its scene has been activated
+    int sceneHandle_ = 0;
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    LifeToken life_;
+};
+
+}  // namespace mr
+
+namespace mr {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->template GetComponent<T>();
+}
+}  // namespace mr

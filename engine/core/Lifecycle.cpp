@@ -1,0 +1,153 @@
+// Activation, enabling and destruction of objects and components, with their hooks.
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+namespace mr {
+
+bool Engine::computeActive(const GameObject& o) const {
+    return o.live_ && o.activeSelf_ && !o.destroyRequested_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+}
+
+void Engine::enableHooks(Component& c) {
+    GameObject& o = *c.owner_;
+    if (!c.awakened_) {
+        c.awakened_ = true;
+        c.Awake();
+    }
+    if (!o.activeInHierarchy_ || c.destroyRequested_) return;  // Awake may have deactivated it
+    if (c.enabled_ && !c.onEnableCalled_) {
+        c.onEnableCalled_ = true;
+        c.OnEnable();
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.emplace_back(&c);
+        }
+    }
+}
+
+void Engine::disableHooks(Component& c) {
+    if (!c.onEnableCalled_) return;
+    c.onEnableCalled_ = false;
+    c.OnDisable();
+}
+
+void Engine::setActiveInHierarchy(GameObject& o, bool active) {
+    o.activeInHierarchy_ = active;
+    // Hooks may add components: walk by index.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyRequested_ && active) continue;
+        if (active) {
+            if (!o.activeInHierarchy_) break;  // an earlier hook deactivated the object again
+            enableHooks(c);
+        } else {
+            if (o.activeInHierarchy_) break;
+            disableHooks(c);
+        }
+    }
+    if (!active) routines_.stopOwnedBy(o);
+    if (o.activeInHierarchy_ != active) return;  // a hook flipped it back; that call handled the children
+    for (std::size_t i = 0; i < o.children_.size(); ++i) refreshActive(*o.children_[i]);
+}
+
+void Engine::refreshActive(GameObject& o) {
+    const bool active = computeActive(o);
+    if (active == o.activeInHierarchy_) return;
+    setActiveInHierarchy(o, active);
+}
+
+void Engine::componentAdded(Component& c) {
+    if (c.owner_->activeInHierarchy_) enableHooks(c);
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+    if (!c.owner_->activeInHierarchy_ || c.destroyRequested_) return;
+    if (c.enabled_) {
+        enableHooks(c);
+    } else {
+        disableHooks(c);
+    }
+}
+
+void Engine::markDestroyed(GameObject& o) {
+    o.destroyRequested_ = true;
+    for (auto& c : o.components_) c->destroyRequested_ = true;
+    for (GameObject* child : o.children_) markDestroyed(*child);
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    // Hooks run at the end of the frame; until then the object is skipped by every pass.
+    markDestroyed(object);
+    destroyQueue_.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    destroyComponents_.push_back(&component);
+}
+
+void Engine::finalizeComponent(Component& c) {
+    if (c.onEnableCalled_) {
+        c.onEnableCalled_ = false;
+        c.OnDisable();
+    }
+    if (c.awakened_) c.OnDestroy();
+    routines_.stopOwnedBy(c);
+    delayed_.cancel(c);
+    for (auto& m : modules_) m->componentDestroyed(c);
+}
+
+void Engine::destroyTree(GameObject& o) {
+    // Disable first (children after their parent), then destroy, then forget.
+    if (o.activeInHierarchy_) {
+        o.activeInHierarchy_ = false;
+        for (std::size_t i = 0; i < o.components_.size(); ++i) disableHooks(*o.components_[i]);
+        routines_.stopOwnedBy(o);
+    }
+    o.destroyRequested_ = true;
+    for (auto& c : o.components_) c->destroyRequested_ = true;
+    for (std::size_t i = 0; i < o.children_.size(); ++i) destroyTree(*o.children_[i]);
+    for (std::size_t i = 0; i < o.components_.size(); ++i) finalizeComponent(*o.components_[i]);
+    o.live_ = false;
+}
+
+void Engine::processDestroyQueue() {
+    while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(destroyComponents_);
+        for (Component* c : comps) {
+            finalizeComponent(*c);
+            auto& list = c->owner_->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+        }
+        std::vector<GameObject*> objs;
+        objs.swap(destroyQueue_);
+        for (GameObject* o : objs) destroyTree(*o);
+        for (GameObject* o : objs) {
+            if (GameObject* p = o->parent_; p && !p->destroyRequested_) {
+                p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), o), p->children_.end());
+                o->parent_ = nullptr;
+            }
+        }
+        removeDeadObjects();
+    }
+}
+
+void Engine::removeDeadObjects() {
+    // Tokens expire before the objects go, so weak references see the destruction.
+    std::vector<std::unique_ptr<GameObject>> dead;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [](const auto& o) { return !(o->destroyRequested_ && !o->live_); });
+    std::move(keep, objects_.end(), std::back_inserter(dead));
+    objects_.erase(keep, objects_.end());
+    for (auto& o : dead) {
+        o->life_.reset();
+        for (auto& c : o->components_) c->life_.reset();
+    }
+    dead.clear();
+}
+
+}  // namespace mr

@@ -1,0 +1,43 @@
+#include "engine/core/Scenes.h"
+
+#include "engine/core/AsyncOperation.h"
+
+namespace mr {
+
+int Scenes::indexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < build_.size(); ++i) {
+        if (build_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Scenes::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return false;
+    requests_.push_back(Request{buildIndex, nullptr, 0});
+    return true;
+}
+
+bool Scenes::LoadScene(std::string_view name) { return LoadScene(indexOf(name)); }
+
+std::shared_ptr<AsyncOperation> Scenes::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return nullptr;
+    auto op = std::make_shared<AsyncOperation>();
+    requests_.push_back(Request{buildIndex, op, 1});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> Scenes::LoadSceneAsync(std::string_view name) { return LoadSceneAsync(indexOf(name)); }
+
+std::uint64_t Scenes::addSceneLoaded(LoadedListener listener) {
+    const std::uint64_t id = nextListener_++;
+    listeners_.push_back(Listener{id, std::move(listener)});
+    return id;
+}
+
+void Scenes::removeSceneLoaded(std::uint64_t id) {
+    for (auto& l : listeners_) {
+        if (l.id == id) l.fn = nullptr;
+    }
+}
+
+}  // namespace mr

@@ -1,0 +1,108 @@
+#include "engine/log/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+
+namespace mr {
+
+namespace {
+spdlog::level::level_enum toSpd(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+std::string uniqueLoggerName(const char* kind) {
+    static std::atomic<int> counter{0};
+    return std::string("morphrace-") + kind + "-" + std::to_string(counter.fetch_add(1));
+}
+}  // namespace
+
+std::string_view toString(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+Log::Log(bool console) : consoleOn_(console) {
+    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    console_ = std::make_shared<spdlog::logger>(uniqueLoggerName("console"), sink);
+    console_->set_pattern("[%l] %v");
+    console_->set_level(spdlog::level::info);
+}
+
+Log::~Log() = default;
+
+void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
+void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+
+void Log::write(LogLevel level, std::string_view text) {
+    std::shared_ptr<spdlog::logger> file;
+    bool console = false;
+    {
+        std::lock_guard lock(mutex_);
+        capture_.push_back(LogLine{next_++, level, std::string(text)});
+        if (capture_.size() > kCaptureLimit) capture_.pop_front();
+        file = file_;
+        console = consoleOn_;
+    }
+    if (console) console_->log(toSpd(level), "{}", text);
+    if (file) {
+        file->log(toSpd(level), "{}", text);
+        if (level != LogLevel::Info) file->flush();
+    }
+}
+
+bool Log::attachFile(const std::filesystem::path& path) {
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
+        auto logger = std::make_shared<spdlog::logger>(uniqueLoggerName("file"), sink);
+        logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        logger->flush_on(spdlog::level::warn);
+        std::lock_guard lock(mutex_);
+        file_ = std::move(logger);
+        return true;
+    } catch (const std::exception& e) {
+        error("Log: cannot open log file " + path.string() + ": " + e.what());
+        return false;
+    }
+}
+
+void Log::setConsole(bool on) {
+    std::lock_guard lock(mutex_);
+    consoleOn_ = on;
+}
+
+std::vector<LogLine> Log::since(std::size_t from) const {
+    std::lock_guard lock(mutex_);
+    std::vector<LogLine> out;
+    for (const auto& line : capture_) {
+        if (line.n >= from) out.push_back(line);
+    }
+    return out;
+}
+
+std::size_t Log::next() const {
+    std::lock_guard lock(mutex_);
+    return next_;
+}
+
+bool Log::contains(std::string_view text, std::size_t from) const {
+    std::lock_guard lock(mutex_);
+    for (auto it = capture_.rbegin(); it != capture_.rend() && it->n >= from; ++it) {
+        if (it->text.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace mr

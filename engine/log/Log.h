@@ -1,0 +1,63 @@
+#pragma once
+// The engine log: info, warning and error lines, written exactly as given, to the console
+// (standard error, so standard output stays free for the automation protocol), to an optional
+// file and to an in-memory capture that tests and the automation driver read line by line.
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spdlog { class logger; }
+
+namespace mr {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view toString(LogLevel level);
+
+struct LogLine {
+    std::size_t n = 0;  // line number since the log was created, from 0
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+class Log {
+public:
+    // Lines kept in the capture; older ones are dropped (their numbers are not reused).
+    static constexpr std::size_t kCaptureLimit = 200000;
+
+    explicit Log(bool console = true);
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    void info(std::string_view text);
+    void warning(std::string_view text);
+    void error(std::string_view text);
+    void write(LogLevel level, std::string_view text);
+
+    // Adds a file sink (appending). Returns false, with an error line, if the file can't be opened.
+    bool attachFile(const std::filesystem::path& file);
+    void setConsole(bool on);
+
+    // Captured lines numbered `from` and later (lines already dropped are skipped).
+    std::vector<LogLine> since(std::size_t from) const;
+    // Number that the next line will get.
+    std::size_t next() const;
+    // True if a captured line numbered `from` or later contains `text`.
+    bool contains(std::string_view text, std::size_t from = 0) const;
+
+private:
+    std::shared_ptr<spdlog::logger> console_;
+    std::shared_ptr<spdlog::logger> file_;
+    bool consoleOn_;
+    mutable std::mutex mutex_;  // SDK threads may log too
+    std::deque<LogLine> capture_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace mr

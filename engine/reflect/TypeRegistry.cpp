@@ -1,0 +1,63 @@
+#include "engine/reflect/TypeRegistry.h"
+
+#include "engine/core/Component.h"
+
+#include <stdexcept>
+
+namespace mr {
+
+std::string_view toString(ArgKind kind) {
+    switch (kind) {
+    case ArgKind::None: return "none";
+    case ArgKind::Int: return "int";
+    case ArgKind::Float: return "float";
+    case ArgKind::Bool: return "bool";
+    case ArgKind::String: return "string";
+    }
+    return "none";
+}
+
+const HandlerInfo* TypeInfo::handler(std::string_view handlerName) const {
+    for (const auto& h : handlers) {
+        if (h.name == handlerName) return &h;
+    }
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
+    for (const auto& f : fields) {
+        if (f.name == fieldName) return &f;
+    }
+    return nullptr;
+}
+
+TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
+    if (byName_.count(info->name) || byType_.count(info->type)) {
+        throw std::logic_error("component type registered twice: " + info->name);
+    }
+    TypeInfo* raw = info.get();
+    byName_[raw->name] = raw;
+    byType_[raw->type] = raw;
+    types_.push_back(std::move(info));
+    return *raw;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::of(const Component& component) const { return find(std::type_index(typeid(component))); }
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& t : types_) out.push_back(t.get());
+    return out;
+}
+
+}  // namespace mr
