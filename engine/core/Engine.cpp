@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/modules/StandardModules.h"
 #include "engine/prefs/Preferences.h"
 
 namespace mr {
@@ -9,7 +10,9 @@ Engine::Engine(EngineOptions options)
       routines_(time_, log_),
       delayed_(time_, log_),
       prefs_(std::make_unique<MemoryPreferences>()),
-      clock_(std::make_unique<FixedFrameClock>()) {}
+      clock_(std::make_unique<FixedFrameClock>()) {
+    installStandardModules(*this);
+}
 
 Engine::~Engine() {
     tearingDown_ = true;
