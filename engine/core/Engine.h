@@ -1,6 +1,7 @@
 #pragma once
 // Owns a running game: its objects, scenes, time, routines, delayed calls, modules and services,
 // and the one function that runs a frame in order.
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
