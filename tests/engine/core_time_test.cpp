@@ -135,9 +135,11 @@ TEST_P(RoutineStops, OwnershipDecidesWhetherRoutinesSurvive) {
     Counter* c = nullptr;
     auto e = engineWithCounter(c);
     c->StartCoroutine(c->waitReal(0.1f));
+    WeakRef<Counter> alive(c);
     GetParam().act(*c);
     HeadlessRunner(*e).step(12);
-    EXPECT_EQ(c->events.size(), GetParam().keepsRunning ? 1u : 0u);
+    const std::size_t ran = alive ? alive->events.size() : 0u;  // a destroyed owner ran nothing
+    EXPECT_EQ(ran, GetParam().keepsRunning ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
