@@ -31,6 +31,13 @@ const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
     return nullptr;
 }
 
+const EventInfo* TypeInfo::event(std::string_view eventName) const {
+    for (const auto& e : events) {
+        if (e.name == eventName) return &e;
+    }
+    return nullptr;
+}
+
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
     if (byName_.count(info->name) || byType_.count(info->type)) {
         throw std::logic_error("component type registered twice: " + info->name);

@@ -1,6 +1,26 @@
 #pragma once
-// One table per component type: its name, how to create it, its bindable handlers and its fields.
-// Scene bindings, delayed calls by name and the automation driver all go through these tables.
+// One table per component type: its name, how to create it, its fields, its bindable handlers and
+// its events. Scene files, bindings, delayed calls by name and the automation driver all go
+// through these tables.
+//
+// Usage: a component declares `static void describe(TypeBuilder<T>& t)` and is registered once
+// with `engine.types().add<T>("T")`. In describe, `t.field("mass", &T::mass)` adds a field whose
+// kind follows from the member type: bool, int32_t, int64_t, float, double, std::string,
+// glm::vec2, glm::vec3, mr::Color, an enum (names from a specialisation of mr::EnumNames<E>, or
+// given in place: `t.field("form", &T::form, {{"MAN", Form::MAN}, {"CAR", Form::CAR}})`),
+// mr::WeakRef<GameObject> for a reference to an object, mr::WeakRef<C> for a reference to a
+// component C (both written in scenes as the object's path), std::vector of any of these, and a
+// plain record: a struct with `static void describe(RecordBuilder<R>&)` declaring its own fields
+// the same way. `.required()` after a field makes a scene give it (a required reference must not
+// be null). The value a field holds in a freshly constructed component is its default.
+// `t.handler("Jump", &T::Jump)` adds a bindable handler taking nothing or one int, float, bool or
+// const std::string&; `t.event("onClick", &T::onClick)` exposes an event member (anything with
+// `addListener(std::function<void()>)`; `addPersistentListener` is used when it has one) so scene
+// bindings can attach handlers to it. Calls chain:
+//   static void describe(TypeBuilder<Rigidbody>& t) {
+//       t.field("mass", &Rigidbody::mass).field("useGravity", &Rigidbody::useGravity).handler("Jump", &Rigidbody::Jump);
+//   }
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/FieldInfo.h"
 
 #include <functional>
@@ -27,21 +47,32 @@ struct HandlerInfo {
     std::function<void(Component&, const HandlerArg&)> call;
 };
 
+// An event member a scene binding can attach a call to.
+struct EventInfo {
+    std::string name;
+    std::function<void(Component&, std::function<void()>)> addListener;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::vector<HandlerInfo> handlers;
     std::vector<FieldInfo> fields;
+    std::vector<EventInfo> events;
 
     const HandlerInfo* handler(std::string_view handlerName) const;
     const FieldInfo* field(std::string_view fieldName) const;
+    const EventInfo* event(std::string_view eventName) const;
 };
 
 template <class T>
-class TypeBuilder {
+class TypeBuilder final : public FieldListBuilder<T, TypeBuilder<T>> {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    static T* ownerOf(void* owner) { return static_cast<T*>(static_cast<Component*>(owner)); }
+
+    using FieldListBuilder<T, TypeBuilder<T>>::field;
 
     TypeBuilder& handler(std::string name, void (T::*method)()) {
         info_.handlers.push_back({std::move(name), ArgKind::None,
@@ -60,13 +91,31 @@ public:
     TypeBuilder& handler(std::string name, void (T::*method)(const std::string&)) {
         return add(std::move(name), ArgKind::String, method);
     }
+    // A hand-made field (its `locate` receives the Component*).
     TypeBuilder& field(FieldInfo f) {
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    template <class E, class C>
+        requires std::is_base_of_v<C, T> && requires(E& e) { e.addListener(std::function<void()>()); }
+    TypeBuilder& event(std::string name, E C::*member) {
+        info_.events.push_back({std::move(name), [member](Component& c, std::function<void()> call) {
+                                    C& owner = static_cast<T&>(c);
+                                    E& e = owner.*member;
+                                    // Scene-bound calls must survive a component clearing its own listeners.
+                                    if constexpr (requires { e.addPersistentListener(std::move(call)); }) {
+                                        e.addPersistentListener(std::move(call));
+                                    } else {
+                                        e.addListener(std::move(call));
+                                    }
+                                }});
         return *this;
     }
     TypeInfo& info() { return info_; }
 
 private:
+    std::vector<FieldInfo>& fields() override { return info_.fields; }
+
     template <class A>
     TypeBuilder& add(std::string name, ArgKind kind, void (T::*method)(A)) {
         using Plain = std::remove_cvref_t<A>;
@@ -92,6 +141,12 @@ public:
         }
         TypeBuilder<T> builder(*info);
         T::describe(builder);
+        if (info->create) {
+            std::unique_ptr<Component> prototype = info->create();
+            for (auto& f : info->fields) {
+                if (f.codec) f.defaultValue = f.get(*prototype);
+            }
+        }
         return insert(std::move(info));
     }
 
