@@ -1,7 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include "engine/modules/StandardModules.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/MemoryPreferences.h"
+#include "engine/prefs/OpenPreferences.h"
 
 namespace mr {
 
@@ -9,8 +11,14 @@ Engine::Engine(EngineOptions options)
     : log_(options.consoleLog),
       routines_(time_, log_),
       delayed_(time_, log_),
-      prefs_(std::make_unique<MemoryPreferences>()),
+      dataDir_(options.dataDir),
       clock_(std::make_unique<FixedFrameClock>()) {
+    if (dataDir_.empty()) {
+        prefs_ = std::make_unique<MemoryPreferences>();
+    } else {
+        if (ensureDirectory(dataDir_, log_)) log_.attachFile(dataDir_ / "morphrace.log");
+        prefs_ = openPreferences(dataDir_, log_);
+    }
     installStandardModules(*this);
 }
 

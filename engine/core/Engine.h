@@ -11,8 +11,10 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/StaticState.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,8 @@ class Preferences;
 
 struct EngineOptions {
     bool consoleLog = true;
+    // Where preferences and the log file live; empty keeps preferences in memory (unit tests).
+    std::filesystem::path dataDir;
 };
 
 class Engine {
@@ -43,7 +47,10 @@ public:
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayed_; }
     Screen& screen() { return screen_; }
+    // Static state by class and field name (Time, Screen, and what the game adds).
+    StaticRegistry& statics() { return statics_; }
     Preferences& prefs() { return *prefs_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
     void setPreferences(std::unique_ptr<Preferences> prefs);
 
     // Objects. While a scene is being built, new objects wait for the scene's activation pass;
@@ -138,6 +145,8 @@ private:
     RoutineScheduler routines_;
     DelayedCalls delayed_;
     Screen screen_;
+    StaticRegistry statics_{time_, screen_};
+    std::filesystem::path dataDir_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<FrameClock> clock_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
