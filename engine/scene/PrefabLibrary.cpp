@@ -1,0 +1,51 @@
+#include "engine/scene/PrefabLibrary.h"
+
+#include "engine/scene/JsonLimits.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace mr {
+
+bool PrefabLibrary::isValidName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+                        c == '_' || c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void PrefabLibrary::add(const std::string& name, nlohmann::json objectTemplate) {
+    failures_.erase(name);
+    templates_[name] = std::move(objectTemplate);
+}
+
+const nlohmann::json* PrefabLibrary::find(const std::string& name, std::string& error) {
+    if (auto it = templates_.find(name); it != templates_.end()) return &it->second;
+    if (auto it = failures_.find(name); it != failures_.end()) {
+        error = it->second;
+        return nullptr;
+    }
+    auto fail = [&](std::string why) -> const nlohmann::json* {
+        failures_[name] = why;
+        error = std::move(why);
+        return nullptr;
+    };
+    // The name becomes part of a file path: only plain names, never a way out of the directory.
+    if (!isValidName(name)) return fail("no prefab can be named like that");
+    if (dir_.empty()) return fail("there is no prefab named '" + name + "'");
+    const std::filesystem::path file = dir_ / (name + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("there is no prefab named '" + name + "' (no file " + file.string() + ")");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string parseError;
+    auto value = parseJsonText(text.str(), parseError);
+    if (!value) return fail("prefab file " + file.string() + ": " + parseError);
+    if (!value->is_object()) return fail("prefab file " + file.string() + " holding one object");
+    return &(templates_[name] = std::move(*value));
+}
+
+}  // namespace mr

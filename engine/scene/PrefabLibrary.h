@@ -1,0 +1,32 @@
+#pragma once
+// Prefab templates shared by every scene: one object template per file, <dir>/<Name>.json,
+// read on first use. Scenes also carry templates of their own (a file's "prefabs" section),
+// which the parser looks at first.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace mr {
+
+class PrefabLibrary {
+public:
+    PrefabLibrary() = default;  // no directory: only what add() puts in
+    explicit PrefabLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+    // Adds (or replaces) a template held in memory.
+    void add(const std::string& name, nlohmann::json objectTemplate);
+    // The template named `name`, or null with `error` saying why (unknown, unreadable, malformed).
+    const nlohmann::json* find(const std::string& name, std::string& error);
+
+    // Names that can be files: letters, digits, ' ', '_', '-', '.', not starting with '.'.
+    static bool isValidName(const std::string& name);
+
+private:
+    std::filesystem::path dir_;
+    std::map<std::string, nlohmann::json, std::less<>> templates_;
+    std::map<std::string, std::string, std::less<>> failures_;
+};
+
+}  // namespace mr

@@ -1,0 +1,199 @@
+#include "engine/scene/SceneAssembler.h"
+
+#include "engine/core/Engine.h"
+#include "engine/reflect/HandlerArgs.h"
+#include "engine/scene/ObjectRefs.h"
+#include "engine/scene/SceneError.h"
+
+#include <algorithm>
+
+namespace mr {
+
+namespace {
+
+using nlohmann::json;
+
+std::string namesOf(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? "none" : out;
+}
+
+std::string registeredTypes(const TypeRegistry& types) {
+    std::vector<std::string> names;
+    for (const TypeInfo* t : types.all()) {
+        if (t->create) names.push_back(t->name);
+    }
+    std::sort(names.begin(), names.end());
+    return namesOf(names);
+}
+
+template <class Items>
+std::string nameList(const Items& items) {
+    std::vector<std::string> names;
+    for (const auto& i : items) names.push_back(i.name);
+    return namesOf(names);
+}
+
+}  // namespace
+
+void SceneAssembler::assemble(const SceneSpec& spec, const std::string& fileLabel) {
+    file_ = fileLabel;
+    for (const auto& o : spec.objects) create(o, nullptr, "");
+    for (const auto& m : made_) writeFields(m);
+    for (const auto& m : made_) attachBindings(m);
+}
+
+void SceneAssembler::create(const ObjectSpec& spec, GameObject* parent, const std::string& prefabRoot) {
+    // Types first, so a bad component fails before this object exists.
+    std::vector<const TypeInfo*> infos;
+    for (const auto& c : spec.components) {
+        const TypeInfo* info = engine_.types().find(c.type);
+        if (!info) {
+            failScene(spec.path, "component '" + c.type + "'", "a known component type (" + registeredTypes(engine_.types()) + ")",
+                      spec.prefab);
+        }
+        if (!info->create) failScene(spec.path, "component '" + c.type + "'", "a component type that can be created on its own", spec.prefab);
+        infos.push_back(info);
+    }
+
+    GameObject& object = engine_.createObject(spec.name, parent);
+    if (!parent) roots_.push_back(&object);
+    if (spec.tag) object.setTag(*spec.tag);
+    Transform& t = object.transform();
+    if (spec.transform.position) t.setLocalPosition(*spec.transform.position);
+    if (spec.transform.rotation) t.setLocalEulerAngles(*spec.transform.rotation);
+    if (spec.transform.scale) t.setLocalScale(*spec.transform.scale);
+    if (spec.active && !*spec.active) object.SetActive(false);
+
+    Made made{&spec, &object, {}, spec.prefabInstance ? object.path() : prefabRoot};
+    for (std::size_t i = 0; i < spec.components.size(); ++i) {
+        Component* c = object.addComponent(infos[i]->create());
+        if (spec.components[i].enabled && !*spec.components[i].enabled) c->setEnabled(false);
+        made.components.push_back(c);
+    }
+    const std::string root = made.prefabRoot;
+    made_.push_back(std::move(made));
+    for (const auto& child : spec.children) create(child, &object, root);
+}
+
+void SceneAssembler::writeFields(const Made& made) {
+    SceneObjectRefs refs(engine_, roots_);
+    refs.setBase(made.prefabRoot);
+    for (std::size_t i = 0; i < made.components.size(); ++i) {
+        const ComponentSpec& c = made.spec->components[i];
+        const TypeInfo& info = *engine_.types().find(c.type);
+        for (const auto& [name, value] : c.fields.items()) {
+            const FieldInfo* field = info.field(name);
+            if (!field) {
+                failScene(made.spec->path, "field '" + c.type + "." + name + "'", "one of its fields (" + nameList(info.fields) + ")",
+                          made.spec->prefab);
+            }
+            FieldError error;
+            if (!field->write(made.components[i], value, refs, error)) {
+                failScene(made.spec->path, "field '" + c.type + "." + name + error.at + "'", error.expected, made.spec->prefab);
+            }
+        }
+        for (const auto& field : info.fields) {
+            if (field.required && !c.fields.contains(field.name)) {
+                failScene(made.spec->path, "field '" + c.type + "." + field.name + "'", "a value: this field is required",
+                          made.spec->prefab);
+            }
+        }
+    }
+}
+
+void SceneAssembler::attachBindings(const Made& made) {
+    for (std::size_t i = 0; i < made.components.size(); ++i) {
+        const ComponentSpec& c = made.spec->components[i];
+        const TypeInfo& info = *engine_.types().find(c.type);
+        for (const auto& [eventName, calls] : c.bindings.items()) {
+            const std::string where = "binding '" + c.type + "." + eventName;
+            const EventInfo* event = info.event(eventName);
+            if (!event) failScene(made.spec->path, where + "'", "one of its events (" + nameList(info.events) + ")", made.spec->prefab);
+            if (!calls.is_array()) failScene(made.spec->path, where + "'", "a list of calls, got " + describeJson(calls), made.spec->prefab);
+            for (std::size_t k = 0; k < calls.size(); ++k) {
+                attachCall(made, i, *event, calls[k], where + "[" + std::to_string(k) + "]");
+            }
+        }
+    }
+}
+
+void SceneAssembler::attachCall(const Made& made, std::size_t index, const EventInfo& event, const json& call,
+                                const std::string& where) {
+    const ComponentSpec& c = made.spec->components[index];
+    Component& sourceComponent = *made.components[index];
+    const std::string& path = made.spec->path;
+    const std::string& prefab = made.spec->prefab;
+    auto fail = [&](const std::string& key, const std::string& expected) {
+        failScene(path, where + (key.empty() ? "" : "." + key) + "'", expected, prefab);
+    };
+    if (!call.is_object()) fail("", "a call: {\"target\", \"component\", \"handler\"[, \"arg\"]} or {\"target\", \"setActive\"}, got " + describeJson(call));
+    for (const auto& [key, value] : call.items()) {
+        if (key != "target" && key != "component" && key != "handler" && key != "arg" && key != "setActive") {
+            fail(key, "one of the keys target, component, handler, arg, setActive");
+        }
+    }
+    auto target = call.find("target");
+    if (target == call.end() || !target->is_string()) fail("target", "the path of the object to call");
+    SceneObjectRefs refs(engine_, roots_);
+    refs.setBase(made.prefabRoot);
+    GameObject* object = refs.findObject(target->get<std::string>());
+    if (!object) fail("target", "an existing object, but nothing is at path '" + target->get<std::string>() + "' (dangling reference)");
+
+    const std::string source = "'" + path + "' " + c.type + "." + event.name;
+    Log& log = engine_.log();
+
+    if (auto set = call.find("setActive"); set != call.end()) {
+        if (call.contains("component") || call.contains("handler") || call.contains("arg")) {
+            fail("setActive", "either setActive or component and handler, not both");
+        }
+        if (!set->is_boolean()) fail("setActive", "true or false, got " + describeJson(*set));
+        const bool value = set->get<bool>();
+        WeakRef<GameObject> ref(object);
+        const std::string label = target->get<std::string>();
+        event.addListener(sourceComponent, [ref, value, label, source, &log] {
+            if (GameObject* o = ref.get()) {
+                o->SetActive(value);
+            } else {
+                log.warning("Binding " + source + ": object '" + label + "' is gone; SetActive not done");
+            }
+        });
+        return;
+    }
+
+    auto compName = call.find("component");
+    if (compName == call.end() || !compName->is_string()) fail("component", "the type of the component to call (or \"setActive\")");
+    auto handlerName = call.find("handler");
+    if (handlerName == call.end() || !handlerName->is_string()) fail("handler", "the name of the handler to call");
+    Component* receiver = object->componentByTypeName(compName->get<std::string>());
+    if (!receiver) {
+        fail("component", "a component the target carries, but '" + object->path() + "' has no " + compName->get<std::string>());
+    }
+    const TypeInfo* receiverInfo = engine_.types().find(compName->get<std::string>());
+    const HandlerInfo* handler = receiverInfo ? receiverInfo->handler(handlerName->get<std::string>()) : nullptr;
+    if (!handler) {
+        std::vector<std::string> names;
+        if (receiverInfo) {
+            for (const auto& h : receiverInfo->handlers) names.push_back(signature(h));
+        }
+        fail("handler", "a handler of " + compName->get<std::string>() + " (" + namesOf(names) + ")");
+    }
+    HandlerArg arg;
+    std::string expected;
+    const json* given = call.contains("arg") ? &call.at("arg") : nullptr;
+    if (!toHandlerArg(*handler, given, arg, expected)) fail("arg", expected);
+
+    WeakRef<Component> ref(receiver);
+    auto invoke = handler->call;
+    const std::string label = "'" + object->path() + "' " + compName->get<std::string>() + "." + handler->name;
+    event.addListener(sourceComponent, [ref, invoke, arg, label, source, &log] {
+        if (Component* r = ref.get()) {
+            invoke(*r, arg);
+        } else {
+            log.warning("Binding " + source + ": " + label + " is gone; not called");
+        }
+    });
+}
+
+}  // namespace mr

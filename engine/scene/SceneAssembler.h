@@ -1,0 +1,45 @@
+#pragma once
+// Turns a SceneSpec into objects of the engine: creates every object and component first (in
+// file order), then writes the fields (so references may point forward), then attaches the
+// bindings. Meant to run while the engine builds a scene, so all of it is in place before the
+// first Awake.
+#include "engine/scene/SceneSpec.h"
+
+#include <string>
+#include <vector>
+
+namespace mr {
+
+class Component;
+class Engine;
+class GameObject;
+struct EventInfo;
+
+class SceneAssembler {
+public:
+    explicit SceneAssembler(Engine& engine) : engine_(engine) {}
+    // Throws SceneLoadFailure (without the file name) on the first problem; what was made so far
+    // stays for the caller (the engine discards a failed scene build).
+    void assemble(const SceneSpec& spec, const std::string& fileLabel);
+
+private:
+    struct Made {
+        const ObjectSpec* spec;
+        GameObject* object;
+        std::vector<Component*> components;  // one per ComponentSpec
+        std::string prefabRoot;              // path "./" starts from
+    };
+
+    void create(const ObjectSpec& spec, GameObject* parent, const std::string& prefabRoot);
+    void writeFields(const Made& made);
+    void attachBindings(const Made& made);
+    void attachCall(const Made& made, std::size_t index, const EventInfo& event, const nlohmann::json& call,
+                    const std::string& where);
+
+    Engine& engine_;
+    std::string file_;
+    std::vector<Made> made_;
+    std::vector<GameObject*> roots_;
+};
+
+}  // namespace mr

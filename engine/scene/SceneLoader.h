@@ -1,0 +1,31 @@
+#pragma once
+// Loads scene files into the engine. The file format is described in docs/scenes.md.
+//
+// Call these from a scene's builder (see BuildList.h): the engine then builds the scene
+// inactive, so every field and binding is in place before the first Awake, and throws the
+// objects away again if the load fails. On failure, one error line naming the file, the object
+// path, the field and what was expected goes to the engine log, and the same text is returned.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace mr {
+
+class Engine;
+class PrefabLibrary;
+
+struct SceneLoadResult {
+    bool ok = false;
+    std::string error;  // empty when ok
+    explicit operator bool() const { return ok; }
+};
+
+// `fileLabel` names the text in messages. `prefabs` may be null.
+SceneLoadResult loadSceneText(Engine& engine, std::string_view text, const std::string& fileLabel, PrefabLibrary* prefabs);
+SceneLoadResult loadSceneFile(Engine& engine, const std::filesystem::path& file, PrefabLibrary* prefabs);
+
+// Scene files larger than this are refused (they are hand-edited data, not bulk storage).
+constexpr std::uintmax_t kMaxSceneFileBytes = 64u * 1024u * 1024u;
+
+}  // namespace mr

@@ -1,0 +1,48 @@
+#pragma once
+// Reads a scene file's JSON into a SceneSpec: checks every key and the shape of every value,
+// and expands prefab instances (template, then the instance's own settings, then overrides).
+// Component types, field values and bindings are checked later, against the component tables.
+#include "engine/scene/SceneSpec.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace mr {
+
+class PrefabLibrary;
+
+class SceneParser {
+public:
+    static constexpr int kMaxObjectDepth = 64;
+    static constexpr int kMaxPrefabDepth = 16;
+    static constexpr std::size_t kMaxObjects = 20000;
+
+    // `prefabs` may be null (only the file's own templates are then known).
+    explicit SceneParser(PrefabLibrary* prefabs) : library_(prefabs) {}
+
+    // Throws SceneLoadFailure (without the file name) on the first problem.
+    SceneSpec parse(const nlohmann::json& root);
+
+private:
+    ObjectSpec parseNode(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
+    ObjectSpec parsePlain(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
+    ObjectSpec parseInstance(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
+    ComponentSpec parseComponent(const nlohmann::json& j, const std::string& objectPath, const std::string& where);
+    void parseChildren(const nlohmann::json& j, ObjectSpec& parent, int depth);
+    void applyOverrides(ObjectSpec& instance, const nlohmann::json& overrides, const std::string& prefab);
+    void applyObjectOverride(ObjectSpec& target, const nlohmann::json& o, const std::string& where);
+    const nlohmann::json& findTemplate(const std::string& name, const std::string& objectPath);
+
+    PrefabLibrary* library_;
+    const nlohmann::json* localPrefabs_ = nullptr;
+    std::vector<std::string> expanding_;  // prefab names being expanded, outermost first
+    std::size_t objectCount_ = 0;
+};
+
+// Paths of objects: names joined by '/'. Names may not hold '/'.
+std::string joinPath(const std::string& parent, const std::string& name);
+
+}  // namespace mr
