@@ -2,39 +2,56 @@
 
 #include "engine/core/Engine.h"
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace mr {
 
 namespace {
 
-// Turns its object a little every frame and reports each full turn.
+// Turns its object every frame, reports its heading after a second and counts down to the next
+// scene.
 class DemoSpinner : public Behaviour {
 public:
-    static void describe(TypeBuilder<DemoSpinner>& t) { t.handler("Report", &DemoSpinner::Report); }
+    static void describe(TypeBuilder<DemoSpinner>& t) {
+        t.field("degreesPerSecond", &DemoSpinner::degreesPerSecond)
+            .field("countdown", &DemoSpinner::countdown)
+            .field("countdownStep", &DemoSpinner::countdownStep)
+            .field("nextScene", &DemoSpinner::nextScene)
+            .field("banner", &DemoSpinner::banner)
+            .handler("Report", &DemoSpinner::Report)
+            .handler("SetSpeed", &DemoSpinner::SetSpeed);
+    }
 
     float degreesPerSecond = 180.0f;
+    std::vector<std::string> countdown{"3", "2", "1"};
+    float countdownStep = 0.5f;
+    std::string nextScene = "DemoFinish";
+    WeakRef<GameObject> banner;  // shown while the spinner runs
 
     void Start() override {
         log().info("demo: spinner started on " + gameObject().name());
+        if (GameObject* b = banner.get()) b->SetActive(true);
         Invoke("Report", 1.0f);
-        StartCoroutine(countdown());
+        StartCoroutine(runCountdown());
     }
-    void Update() override {
-        transform().Rotate({0.0f, degreesPerSecond * engine().time().deltaTime(), 0.0f});
-    }
+    void Update() override { transform().Rotate({0.0f, degreesPerSecond * engine().time().deltaTime(), 0.0f}); }
     void Report() {
         log().info("demo: heading " + std::to_string(static_cast<int>(transform().eulerAngles().y)) + " degrees after " +
                    std::to_string(engine().time().time()) + " s");
     }
+    void SetSpeed(float degrees) {
+        degreesPerSecond = degrees;
+        log().info("demo: speed set to " + std::to_string(static_cast<int>(degrees)) + " degrees per second");
+    }
 
 private:
-    Routine countdown() {
-        for (int i = 3; i > 0; --i) {
-            log().info("demo: next scene in " + std::to_string(i));
-            co_await WaitForSeconds{0.5f};
+    Routine runCountdown() {
+        for (const std::string& word : countdown) {
+            log().info("demo: next scene in " + word);
+            co_await WaitForSeconds{countdownStep};
         }
-        engine().scenes().LoadScene("DemoFinish");
+        if (!nextScene.empty()) engine().scenes().LoadScene(nextScene);
     }
 };
 
@@ -54,19 +71,6 @@ public:
 void installDemo(Engine& engine) {
     engine.types().add<DemoSpinner>("DemoSpinner");
     engine.types().add<DemoFinish>("DemoFinish");
-    engine.scenes().setBuildList({
-        {"DemoSpin",
-         [](Engine& e) {
-             GameObject& spinner = e.createObject("Spinner");
-             spinner.AddComponent<DemoSpinner>();
-             return true;
-         }},
-        {"DemoFinish",
-         [](Engine& e) {
-             e.createObject("Finish").AddComponent<DemoFinish>();
-             return true;
-         }},
-    });
 }
 
 }  // namespace mr

@@ -13,7 +13,8 @@
 // plain record: a struct with `static void describe(RecordBuilder<R>&)` declaring its own fields
 // the same way. `.required()` after a field makes a scene give it (a required reference must not
 // be null). The value a field holds in a freshly constructed component is its default.
-// `t.handler("Jump", &T::Jump)` adds a bindable handler taking nothing or one int, float, bool or
+// `t.property("fillAmount", &T::fillAmount, &T::setFillAmount)` adds a field kept behind a getter
+// and a setter. `t.handler("Jump", &T::Jump)` adds a bindable handler taking nothing or one int, float, bool or
 // const std::string&; `t.event("onClick", &T::onClick)` exposes an event member (anything with
 // `addListener(std::function<void()>)`; `addPersistentListener` is used when it has one) so scene
 // bindings can attach handlers to it. Calls chain:
@@ -24,6 +25,8 @@
 #include "engine/reflect/FieldInfo.h"
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +96,33 @@ public:
     }
     // A hand-made field (its `locate` receives the Component*).
     TypeBuilder& field(FieldInfo f) {
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A field read and written through member functions, e.g.
+    //   t.property("fillAmount", &Image::fillAmount, &Image::setFillAmount)
+    template <class Getter, class Setter>
+        requires std::is_invocable_v<Getter, const T&>
+    TypeBuilder& property(std::string name, Getter getter, Setter setter) {
+        using V = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+        auto plain = reflect_detail::codecFor<V>();
+        auto codec = std::make_shared<ValueCodec>(*plain);
+        codec->read = [plain, getter](const void* owner) {
+            const V v = std::invoke(getter, *static_cast<const T*>(static_cast<const Component*>(owner)));
+            return plain->read(&v);
+        };
+        codec->write = [plain, getter, setter](void* owner, const nlohmann::json& in, const RefResolver& refs, FieldError& error) {
+            T& t = *static_cast<T*>(static_cast<Component*>(owner));
+            V v = std::invoke(getter, std::as_const(t));
+            if (!plain->write(&v, in, refs, error)) return false;
+            std::invoke(setter, t, v);
+            return true;
+        };
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = codec->kind;
+        f.codec = std::move(codec);
+        f.locate = [](void* owner) { return owner; };
         info_.fields.push_back(std::move(f));
         return *this;
     }

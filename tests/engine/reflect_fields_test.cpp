@@ -40,6 +40,16 @@ public:
     std::string label = "m";
 };
 
+class Clamped : public Behaviour {
+public:
+    static void describe(TypeBuilder<Clamped>& t) { t.property("fill", &Clamped::fill, &Clamped::setFill); }
+    float fill() const { return fill_; }
+    void setFill(float f) { fill_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
+
+private:
+    float fill_ = 0.5f;
+};
+
 class Base : public Behaviour {
 public:
     int32_t inherited = 5;
@@ -259,6 +269,18 @@ TEST_F(ReflectFields, RequiredFieldInsideARecord) {
     EXPECT_EQ(error.message(), ".anchor: expected a value (this field is required)");
     EXPECT_TRUE(codec->write(&p, {{"anchor", "A"}}, refs, error));
     EXPECT_EQ(p.anchor.get(), engine.findByPath("A"));
+}
+
+TEST_F(ReflectFields, PropertyGoesThroughGetterAndSetter) {
+    const TypeInfo& clamped = engine.types().add<Clamped>("Clamped");
+    auto* c = holder->AddComponent<Clamped>();
+    const FieldInfo& f = *clamped.field("fill");
+    EXPECT_EQ(f.kind, FieldKind::Float);
+    EXPECT_EQ(f.defaultValue, 0.5);
+    EXPECT_EQ(f.set(*c, 7, refs), "");
+    EXPECT_EQ(c->fill(), 1.0f);
+    EXPECT_EQ(f.get(*c), 1);
+    EXPECT_NE(f.set(*c, "x", refs), "");
 }
 
 TEST_F(ReflectFields, DestroyedTargetReadsAsNull) {

@@ -1,0 +1,10 @@
+#pragma once
+// Everything the executable adds to a bare engine: the component types of the demo and of the
+// game's layers. One line per layer.
+namespace mr {
+class Engine;
+}
+
+namespace mr::app {
+void installContent(Engine& engine);
+}  // namespace mr::app

@@ -1,0 +1,51 @@
+#pragma once
+// Starting the game as a launch does: the data directory, the frame clock, the simulated wall
+// clock, the content's component types, the build list from the assets, then the first scene
+// (build index 0, or the one named). Shared by the subcommands.
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace mr {
+class Engine;
+}
+
+namespace mr::app {
+
+// As given on the command line; checked by checkLaunchOptions.
+struct LaunchOptions {
+    std::string dataDir;
+    std::string scene;
+    std::string frameDt;
+    std::string utc;
+    std::string tzOffset;
+    std::string assets;
+};
+
+struct LaunchSettings {
+    std::filesystem::path dataDir;
+    std::optional<std::string> scene;
+    double frameSeconds = 1.0 / 60.0;
+    std::optional<std::int64_t> utcStart;
+    int tzOffsetMinutes = 0;
+    bool tzOffsetGiven = false;
+    std::filesystem::path assets;
+};
+
+// Adds --data-dir, --scene, --frame-dt, --utc, --tz-offset and --assets.
+void addLaunchOptions(CLI::App& command, LaunchOptions& options);
+
+// The checked settings, or nullopt after writing "morphrace <command>: --option: expected ...,
+// got '...'" to standard error.
+std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& options, const std::string& command);
+
+// The engine with its first scene loaded (a scene that fails to load is logged; the engine then
+// runs without one). Null after an error on standard error when --scene names no scene of the
+// build list.
+std::unique_ptr<Engine> launch(const LaunchSettings& settings, const std::string& command, bool consoleLog = true);
+
+}  // namespace mr::app
