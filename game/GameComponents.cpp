@@ -1,0 +1,51 @@
+#include "game/GameComponents.h"
+
+#include "engine/core/Engine.h"
+#include "game/constant.h"
+#include "game/forms/FormTweens.h"
+#include "game/forms/PlayerStates.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlay.h"
+#include "game/level/LevelController.h"
+#include "game/player/CameraFollow.h"
+#include "game/player/CharacterMovement.h"
+#include "game/player/PlayerController.h"
+#include "game/track/CarTrigger.h"
+#include "game/track/TriggerPlayer.h"
+#include "game/track/checkPoints.h"
+
+#include <string>
+
+namespace mr::game {
+
+void registerGameComponents(Engine& engine) {
+    installFormTweens(engine);
+    TypeRegistry& types = engine.types();
+    if (types.find("GamePlay")) return;  // already registered with this engine
+    types.add<GameManager>("GameManager");
+    types.add<GamePlay>("GamePlay");
+    types.add<LevelController>("LevelController");
+    types.add<PlayerStates>("PlayerStates");
+    types.add<PlayerController>("PlayerController");
+    types.add<CharacterMovement>("CharacterMovement");
+    types.add<CameraFollow>("CameraFollow");
+    types.add<TriggerPlayer>("TriggerPlayer");
+    types.add<checkPoints>("checkPoints");
+    types.add<CarTrigger>("CarTrigger");
+
+    engine.statics()
+        .add("constant")
+        .field("currentLevel", &constant::currentLevel)
+        .field("currentPlayer", &constant::currentPlayer)
+        .readOnly("unlockLevel", [] { return std::string(constant::unlockLevel); })
+        .readOnly("unlockCharcter", [] { return std::string(constant::unlockCharcter); })
+        .readOnly("coins", [] { return std::string(constant::coins); })
+        .field("isLevelSelectionFromGamePlay", &constant::isLevelSelectionFromGamePlay)
+        .field("totallevel", &constant::totallevel)
+        .field("isGame_Start", &constant::isGame_Start)
+        .field("currentplaynumbertoenable", &constant::currentplaynumbertoenable)
+        .field("isStopTochangeRequired", &constant::isStopTochangeRequired)
+        .field("gameplaycoinConter", &constant::gameplaycoinConter);
+}
+
+}  // namespace mr::game

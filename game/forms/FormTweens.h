@@ -1,0 +1,47 @@
+#pragma once
+// The tweens of the vehicle forms, kept in the engine's tween store: speed tweens that write a
+// character's moveSpeed, and local-rotation tweens of a form's model. Many run at once (a zone
+// starts one on every physics step); none replaces another.
+#include "engine/core/EngineModule.h"
+#include "engine/tween/TweenStore.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace mr {
+class Engine;
+class Transform;
+}  // namespace mr
+
+namespace mr::game {
+
+class CharacterMovement;
+class PlayerStates;
+
+// Owns the tween store of the forms and advances it once per frame by the scaled frame time,
+// after delayed calls and routines.
+class FormTweenModule final : public EngineModule {
+public:
+    TweenStore& store() { return store_; }
+    void afterRoutines(float scaledDt, float /*unscaledDt*/) override { store_.update(scaledDt); }
+
+private:
+    TweenStore store_;
+};
+
+// Adds the module to `engine` unless it has one.
+void installFormTweens(Engine& engine);
+// The forms' tween store; null when the engine runs without the module.
+TweenStore* tweenStoreOf(Engine& engine);
+
+// Tweens `movement.moveSpeed` from its value now to `target` over `duration` seconds of game time
+// (ease-out quadratic); the last write is exactly `target`.
+void startSpeedTween(CharacterMovement& movement, float target, float duration);
+// Ends every speed tween that writes `movement`.
+void stopSpeedTweens(CharacterMovement& movement);
+
+// Turns `form`'s model to `local` by the shortest way over `duration` seconds.
+void startLocalRotationTween(PlayerStates& form, const glm::quat& local, float duration);
+// Ends every rotation tween of `form`.
+void stopRotationTweens(PlayerStates& form);
+
+}  // namespace mr::game

@@ -1,0 +1,46 @@
+#pragma once
+// A character: owns its list of vehicle forms and keeps exactly one active, switches forms on
+// request, reacts to track zones by speeding up, slowing down or stopping, and reports a finish
+// or a failure to the gameplay screen.
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/AvailableState.h"
+#include "game/Player_Rotation.h"
+#include "game/forms/PlayerStates.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mr::game {
+
+class PlayerController : public Behaviour {
+public:
+    static void describe(TypeBuilder<PlayerController>& t);
+
+    std::int32_t startPlayer_no = 1;          // form number selected when enabled
+    std::vector<WeakRef<PlayerStates>> totalPlayer;  // position = form number
+    WeakRef<PlayerStates> currentPlayer;      // the active form
+    std::vector<WeakRef<AudioSource>> audiosorce;
+
+    void OnEnable() override;
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    // Deactivates every form, then activates form `playerNo` if there is one at that position
+    // (the form already active is thus restarted); otherwise leaves all forms inactive.
+    void SetCurrent_Player(int playerNo);
+    PlayerStates* GetCurrent_Player() const { return currentPlayer.get(); }
+    // A zone's verdict on the active form: speed up in the demanded kind, stop dead when the zone
+    // stops every other kind (or this one), slow down otherwise. The rotations are not applied.
+    void Make_Decision(AvailableState available, bool isStop, const std::vector<Player_Rotation>& Desired_rotation,
+                       AvailableState notrequired);
+    void Reverse_Decision();
+    void Rotation_Set_New(const std::vector<Player_Rotation>& Desired_rotation);
+    void Rotation_Set_Default();
+    void DisableAudioSorce();
+    void EnableAudioSorce();
+};
+
+}  // namespace mr::game
