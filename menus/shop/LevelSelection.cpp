@@ -1,0 +1,50 @@
+#include "menus/shop/LevelSelection.h"
+
+#include "engine/core/Engine.h"
+#include "game/constant.h"
+
+#include <string>
+
+namespace mr::menus {
+
+using game::constant;
+
+namespace {
+
+EntryRule levelEntries() {
+    return {1, [] { return static_cast<std::size_t>(constant::totallevel < 0 ? 0 : constant::totallevel) + 1; },
+            "one per level, from level 1 to the number of levels"};
+}
+
+}  // namespace
+
+void LevelSelection::describe(TypeBuilder<LevelSelection>& t) {
+    t.field(checkedObjectList("unlocklevels", &LevelSelection::unlocklevels, levelEntries()))
+        .required()
+        .field(checkedObjectList("lockedlevels", &LevelSelection::lockedlevels, levelEntries()))
+        .required()
+        .field("temp", &LevelSelection::temp);
+}
+
+void LevelSelection::OnEnable() {
+    temp = kUnlockedCount;
+    activeLevel();
+}
+
+void LevelSelection::activeLevel() {
+    for (std::int32_t i = 1; i <= constant::totallevel; ++i) {
+        const char* missing = !entryAt(unlocklevels, i) ? "unlocklevels" : !entryAt(lockedlevels, i) ? "lockedlevels" : nullptr;
+        if (missing) {
+            log().error("LevelSelection on '" + gameObject().path() + "': field '" + missing + "' has no entry for level " +
+                        std::to_string(i) + "; the level list is left as it was");
+            return;
+        }
+    }
+    for (std::int32_t i = 1; i <= constant::totallevel; ++i) {
+        const bool unlocked = i <= temp;
+        entryAt(unlocklevels, i)->SetActive(unlocked);
+        entryAt(lockedlevels, i)->SetActive(!unlocked);
+    }
+}
+
+}  // namespace mr::menus

@@ -1,0 +1,23 @@
+#include "menus/shop/unlockchar.h"
+
+#include "engine/core/Engine.h"
+#include "game/constant.h"
+#include "menus/SceneRefs.h"
+
+namespace mr::menus {
+
+using game::constant;
+
+void unlockchar::describe(TypeBuilder<unlockchar>& t) {
+    t.field("charID", &unlockchar::charID).field("unlockpanel", &unlockchar::unlockpanel).field("lockedpanel", &unlockchar::lockedpanel);
+}
+
+void unlockchar::OnEnable() {
+    // Exactly 1 means unlocked; any other stored value is locked.
+    const bool unlocked = constant::getPlayerPrefs(engine().prefs(), constant::unlockCharcter, charID) == 1;
+    if (unlocked) constant::currentPlayer = charID;
+    setActive(unlockpanel, unlocked);
+    setActive(lockedpanel, !unlocked);
+}
+
+}  // namespace mr::menus
