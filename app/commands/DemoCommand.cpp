@@ -13,7 +13,10 @@ namespace mr::app {
 void addDemoCommand(CommandTable& table) {
     auto options = std::make_shared<LaunchOptions>();
     CLI::App& cmd = table.add("demo", "Run the headless engine demo (the default)", [options] {
-        auto settings = checkLaunchOptions(*options, "demo");
+        // The demo's scenes follow the game's in the build list, so it names its first one.
+        LaunchOptions o = *options;
+        if (o.scene.empty()) o.scene = "Demo";
+        auto settings = checkLaunchOptions(o, "demo");
         if (!settings) return 2;
         std::printf("morphrace: no window front end yet; running the headless engine demo\n");
         auto engine = launch(*settings, "demo");
