@@ -1,7 +1,6 @@
 #include "engine/core/Engine.h"
 
 #include "engine/modules/StandardModules.h"
-#include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/OpenPreferences.h"
 
@@ -16,7 +15,10 @@ Engine::Engine(EngineOptions options)
     if (dataDir_.empty()) {
         prefs_ = std::make_unique<MemoryPreferences>();
     } else {
-        if (ensureDirectory(dataDir_, log_)) log_.attachFile(dataDir_ / "morphrace.log");
+        // openPreferences reports an unusable directory itself; the log file just follows it.
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir_, ec);
+        if (std::filesystem::is_directory(dataDir_, ec)) log_.attachFile(dataDir_ / "morphrace.log");
         prefs_ = openPreferences(dataDir_, log_);
     }
     installStandardModules(*this);
