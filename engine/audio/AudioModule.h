@@ -1,0 +1,68 @@
+#pragma once
+// Moves the audio sources' playback on once per frame (real frame time), hands their voices to a
+// back end, and keeps a log of every play so tests and the automation driver can see what sounded.
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/WeakRef.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mr {
+
+class AudioSource;
+
+struct AudioEvent {
+    std::int64_t frame = 0;  // frame count when the play was asked for
+    std::string source;      // object path of the source
+    std::string clip;        // clip name
+    bool oneShot = false;
+    float volume = 1.0f;     // the gain it plays at
+};
+
+struct PlayingSound {
+    std::string source;
+    std::string clip;
+    bool oneShot = false;
+    double position = 0.0;  // seconds
+};
+
+class AudioModule final : public EngineModule {
+public:
+    // Plays are kept up to this many; older ones are dropped (eventCount() still counts them).
+    static constexpr std::size_t kEventLimit = 10000;
+
+    AudioModule();
+
+    void setBackend(std::shared_ptr<AudioBackend> backend);
+    AudioBackend& backend() { return *backend_; }
+    const std::shared_ptr<AudioBackend>& sharedBackend() const { return backend_; }
+
+    std::vector<AudioEvent> events() const { return {events_.begin(), events_.end()}; }
+    std::size_t eventCount() const { return eventCount_; }
+    void clearEvents() { events_.clear(); }
+    // Everything sounding now, source by source.
+    std::vector<PlayingSound> playing() const;
+
+    void afterRoutines(float scaledDt, float unscaledDt) override;
+    void componentDestroyed(Component& component) override;
+
+    // AudioSource use.
+    std::uint64_t nextVoiceId() { return nextVoice_++; }
+    void record(AudioEvent event);
+    void track(AudioSource& source);
+
+private:
+    std::shared_ptr<AudioBackend> backend_;
+    std::deque<AudioEvent> events_;
+    std::size_t eventCount_ = 0;
+    std::uint64_t nextVoice_ = 1;
+    std::vector<WeakRef<AudioSource>> sources_;
+    std::vector<WeakRef<AudioSource>> scratch_;
+};
+
+}  // namespace mr

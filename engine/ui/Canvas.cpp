@@ -1,0 +1,7 @@
+#include "engine/ui/Canvas.h"
+
+namespace mr {
+
+void Canvas::describe(TypeBuilder<Canvas>& t) { t.field("sortOrder", &Canvas::sortOrder); }
+
+}  // namespace mr
