@@ -11,6 +11,7 @@
 #include "game/GameComponents.h"
 #include "game/constant.h"
 #include "menus/MenuComponents.h"
+#include "menus/autoplay/MenuAutoplay.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,25 @@ TEST_F(RealScenes, StraightFromTheMainPanelAFreshInstallPlaysCharacterZeroOnTheS
     runner.step();
     EXPECT_TRUE(shown("Characters/Character0"));
     EXPECT_TRUE(shown("Levels/Level1"));
+}
+
+TEST_F(RealScenes, TheAutoplayGoesFromTheSplashThroughThePlayButtonIntoALevel) {
+    ASSERT_TRUE(engine->loadSceneNow(0)) << errors();
+    const MenuAutoplayResult r = playIntoGameplay(*engine);
+    ASSERT_TRUE(r.reachedMenu) << errors();
+    ASSERT_TRUE(r.reachedGameplay) << errors();
+    EXPECT_NEAR(r.menuAt, 0.85, 0.05) << "the splash bar's pace";
+    EXPECT_NEAR(r.gameplayAt - r.menuAt, 0.85, 0.1) << "the menu's loading bar";
+    EXPECT_EQ(scene(), "Gameplay");
+    EXPECT_EQ(engine->prefs().GetInt("unlocklevel", 0), 1) << "the menu stored its defaults on the way";
+    EXPECT_TRUE(engine->log().contains("Autoplay: main menu after"));
+}
+
+TEST_F(RealScenes, TheAutoplaySaysSoWhenTheMenuNeverShows) {
+    ASSERT_TRUE(engine->loadSceneNow(2)) << errors();
+    const MenuAutoplayResult r = playIntoGameplay(*engine, 0.5);
+    EXPECT_FALSE(r.reachedMenu);
+    EXPECT_NE(errors().find("the main menu did not show"), std::string::npos) << errors();
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "tests/menus/DriveRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace mr::menus::test {
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mr-menus-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+int DriveRun::request(nlohmann::json r) {
+    const int n = static_cast<int>(requests_.size()) + 1;
+    r["id"] = n;
+    requests_.push_back(std::move(r));
+    return n;
+}
+
+bool DriveRun::run(const std::string& dataDir) {
+    TempFolder io;
+    const std::string in = io.path() + "/in", out = io.path() + "/out", err = io.path() + "/err";
+    {
+        std::ofstream f(in, std::ios::binary);
+        for (const auto& r : requests_) f << r.dump() << "\n";
+    }
+    std::vector<std::string> argv{MORPHRACE_EXE, "drive", "--data-dir", dataDir};
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fin = open(in.c_str(), O_RDONLY);
+        const int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int ferr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fin < 0 || fout < 0 || ferr < 0) _exit(126);
+        dup2(fin, 0);
+        dup2(fout, 1);
+        dup2(ferr, 2);
+        execv(cargs[0], cargs.data());
+        _exit(127);
+    }
+    int status = 0;
+    const bool exited = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    err_ = readFile(err);
+    replies_.clear();
+    std::istringstream lines(readFile(out));
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(parsed.is_discarded()) << "not JSON: " << line;
+        replies_.push_back(parsed);
+    }
+    return exited;
+}
+
+nlohmann::json DriveRun::result(int n) const {
+    for (const auto& r : replies_) {
+        if (r.is_object() && r.value("id", 0) == n) {
+            EXPECT_TRUE(r.value("ok", false)) << requests_[static_cast<std::size_t>(n - 1)].dump() << " -> " << r.dump();
+            return r.contains("result") ? r.at("result") : nlohmann::json();
+        }
+    }
+    ADD_FAILURE() << "no reply to " << requests_[static_cast<std::size_t>(n - 1)].dump();
+    return nullptr;
+}
+
+}  // namespace mr::menus::test
