@@ -1,0 +1,16 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace mr {
+
+ShapeDesc BoxCollider::shapeFor(const glm::vec3& absScale) const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Box;
+    d.halfExtents = glm::abs(size) * absScale * 0.5f;
+    return d;
+}
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
+    t.field("isTrigger", &BoxCollider::isTrigger).field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+}
+
+}  // namespace mr

@@ -1,0 +1,17 @@
+#pragma once
+// A box of `size` (full edge lengths, local units) around `center`.
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace mr {
+
+class BoxCollider final : public Collider {
+public:
+    static void describe(TypeBuilder<BoxCollider>& t);
+
+    glm::vec3 size{1.0f};
+
+    ShapeDesc shapeFor(const glm::vec3& absScale) const override;
+};
+
+}  // namespace mr

@@ -1,0 +1,25 @@
+#pragma once
+// A capsule around `center` along local axis `direction` (0 x, 1 y, 2 z). `height` is the full
+// length including both caps; it never drops below 2 * radius. The scale along the axis scales
+// the height, the larger of the other two scales the radius.
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <cstdint>
+
+namespace mr {
+
+ShapeDesc capsuleShape(float radius, float height, int direction, const glm::vec3& absScale);
+
+class CapsuleCollider final : public Collider {
+public:
+    static void describe(TypeBuilder<CapsuleCollider>& t);
+
+    float radius = 0.5f;
+    float height = 2.0f;
+    std::int32_t direction = 1;
+
+    ShapeDesc shapeFor(const glm::vec3& absScale) const override;
+};
+
+}  // namespace mr

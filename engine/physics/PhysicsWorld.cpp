@@ -1,0 +1,234 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/Delivery.h"
+#include "engine/physics/detail/WorldState.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+namespace mr {
+
+using physics_detail::BodySlot;
+using physics_detail::ColliderSlot;
+using physics_detail::toBt;
+using physics_detail::toGlm;
+using physics_detail::WorldState;
+
+namespace physics_detail {
+
+WorldState::WorldState() {
+    sphereBox.registerWith(dispatcher);
+    sphereBox.registerWith(triggerDispatcher);
+    dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    triggers.getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+}  // namespace physics_detail
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<WorldState>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The engine destroys objects before modules, so normally nothing is left here.
+    while (!state_->colliders.empty()) forgetCollider(*state_->colliders.back());
+    while (!state_->bodies.empty()) removeBody(*state_->bodies.back());
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(state_->dynamics.getGravity()); }
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    state_->dynamics.setGravity(toBt(g));
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return state_->colliders.size(); }
+std::size_t PhysicsWorld::bodyCount() const { return state_->bodies.size(); }
+std::size_t PhysicsWorld::overlapCount() const { return state_->pairs.current().size(); }
+
+void PhysicsWorld::fixedStep(float dt) {
+    dropLeavers();
+    syncBodies(dt);
+    syncColliders();
+    finishBodies();
+    // One step of exactly dt: Bullet's own fixed 1/60 s sub-stepping would drop the remainder.
+    state_->dynamics.stepSimulation(dt, 0);
+    writeBack();
+    findOverlaps();
+    dispatchTriggers();
+}
+
+void PhysicsWorld::syncColliders() {
+    for (Collider* c : state_->colliders) syncCollider(*c->slot_, false);
+    state_->bodiesChanged = false;
+}
+
+void PhysicsWorld::dropLeavers() {
+    // Destroys requested during this frame's earlier steps: their hooks come only at the end of
+    // the frame, but they stop taking part now.
+    WorldState& w = *state_;
+    w.leaving.clear();
+    for (Collider* c : w.colliders) {
+        if (!c->isActiveAndEnabled()) w.leaving.push_back(c);
+    }
+    for (Collider* c : w.leaving) removeCollider(*c);
+    w.leavingBodies.clear();
+    for (Rigidbody* b : w.bodies) {
+        if (!b->isActiveAndEnabled()) w.leavingBodies.push_back(b);
+    }
+    for (Rigidbody* b : w.leavingBodies) removeBody(*b);
+}
+
+void PhysicsWorld::componentDestroyed(Component& component) {
+    if (auto* c = dynamic_cast<Collider*>(&component); c && c->world_ == this) removeCollider(*c);
+    if (auto* b = dynamic_cast<Rigidbody*>(&component); b && b->world_ == this) removeBody(*b);
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.world_) return;
+    WorldState& w = *state_;
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->collider = &c;
+    slot->controller = dynamic_cast<CharacterController*>(&c);
+    slot->probe.setUserPointer(slot.get());
+    slot->probe.setActivationState(DISABLE_DEACTIVATION);
+    if (c.order_ == 0) c.order_ = w.nextOrder++;
+    c.slot_ = std::move(slot);
+    c.world_ = this;
+    w.colliders.push_back(&c);
+    syncCollider(*c.slot_, true);
+}
+
+void PhysicsWorld::forgetCollider(Collider& c) {
+    if (c.world_ != this || !c.slot_) return;
+    WorldState& w = *state_;
+    ColliderSlot& slot = *c.slot_;
+    detach(slot);
+    if (slot.probeInWorld) w.triggers.removeCollisionObject(&slot.probe);
+    slot.probeInWorld = false;
+    w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), &c), w.colliders.end());
+    c.slot_.reset();
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (c.world_ != this || !c.slot_) return;
+    WorldState& w = *state_;
+    GameObject* leavingBody = physics_detail::bodyObjectOf(c);
+    std::vector<TriggerPairs::Pair> ended;  // empty, and so free, unless it overlapped something
+    w.pairs.removeAll(c, ended);
+    forgetCollider(c);
+    for (const TriggerPairs::Pair& p : ended) {
+        GameObject* extraA = p.a == &c ? leavingBody : physics_detail::bodyObjectOf(*p.a);
+        GameObject* extraB = p.b == &c ? leavingBody : physics_detail::bodyObjectOf(*p.b);
+        physics_detail::deliver(TriggerPairs::Kind::Exit, *p.a, extraA, *p.b, extraB);
+    }
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    if (rb.world_) return;
+    WorldState& w = *state_;
+    auto slot = std::make_unique<BodySlot>();
+    slot->rigidbody = &rb;
+    const Transform& t = rb.transform();
+    slot->lastPos = t.position();
+    slot->lastRot = t.rotation();
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, 1e-7f), nullptr, &slot->compound);
+    slot->body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *slot->body;
+    body.setUserPointer(&rb);
+    body.setCenterOfMassTransform(toBt(slot->lastPos, slot->lastRot));
+    // Bodies never sleep: game code sets velocities every step and expects them to act.
+    body.setActivationState(DISABLE_DEACTIVATION);
+    rb.slot_ = std::move(slot);
+    rb.world_ = this;
+    w.bodies.push_back(&rb);
+    w.bodiesChanged = true;
+    BodySlot& s = *rb.slot_;
+    s.kinematic = rb.isKinematic;
+    s.gravity = rb.useGravity;
+    s.freezeRotation = rb.freezeRotation;
+    s.mass = std::max(rb.mass, 1e-7f);
+    finishBody(s);
+    if (!s.kinematic) {
+        body.setLinearVelocity(toBt(rb.velocity_));
+        body.setAngularVelocity(toBt(rb.freezeRotation ? glm::vec3(0.0f) : rb.angularVelocity_));
+    }
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    if (rb.world_ != this || !rb.slot_) return;
+    WorldState& w = *state_;
+    // Its colliders stay where they are, static until the next step finds them another body.
+    for (Collider* c : w.colliders) {
+        ColliderSlot& slot = *c->slot_;
+        if (slot.body != &rb) continue;
+        detach(slot);
+        attach(slot, nullptr);
+    }
+    if (rb.slot_->inWorld) w.dynamics.removeRigidBody(rb.slot_->body.get());
+    w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), &rb), w.bodies.end());
+    rb.slot_.reset();
+    rb.world_ = nullptr;
+    rb.velocity_ = glm::vec3(0.0f);
+    rb.angularVelocity_ = glm::vec3(0.0f);
+    w.bodiesChanged = true;
+}
+
+void PhysicsWorld::teleportBody(Rigidbody& rb) {
+    if (rb.world_ != this || !rb.slot_) return;
+    BodySlot& s = *rb.slot_;
+    const Transform& t = rb.transform();
+    s.lastPos = t.position();
+    s.lastRot = t.rotation();
+    s.body->setCenterOfMassTransform(toBt(s.lastPos, s.lastRot));
+    state_->dynamics.updateSingleAabb(s.body.get());
+}
+
+namespace {
+
+// The closest hit that has a collider behind it (compound children name theirs).
+struct RayHitCallback final : btCollisionWorld::RayResultCallback {
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
+        if (shape->isCompound() && r.m_localShapeInfo) {
+            shape = static_cast<const btCompoundShape*>(shape)->getChildShape(r.m_localShapeInfo->m_triangleIndex);
+        }
+        auto* c = static_cast<Collider*>(shape->getUserPointer());
+        if (!c) return m_closestHitFraction;
+        collider = c;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit) const {
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
+    const float reach = std::min(maxDistance, 1e6f);
+    const glm::vec3 dir = direction / len;
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + dir * reach);
+    RayHitCallback cb;
+    state_->dynamics.rayTest(from, to, cb);
+    if (!cb.collider) return false;
+    hit.collider = cb.collider;
+    hit.distance = cb.m_closestHitFraction * reach;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = toGlm(cb.normal.fuzzyZero() ? cb.normal : cb.normal.normalized());
+    return true;
+}
+
+}  // namespace mr

@@ -1,0 +1,21 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mr {
+
+ShapeDesc SphereCollider::shapeFor(const glm::vec3& absScale) const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Sphere;
+    d.radius = std::fabs(radius) * std::max({absScale.x, absScale.y, absScale.z});
+    return d;
+}
+
+void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
+    t.field("isTrigger", &SphereCollider::isTrigger)
+        .field("center", &SphereCollider::center)
+        .field("radius", &SphereCollider::radius);
+}
+
+}  // namespace mr

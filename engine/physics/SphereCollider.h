@@ -1,0 +1,17 @@
+#pragma once
+// A sphere around `center`; the largest axis of the object's scale scales the radius.
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace mr {
+
+class SphereCollider final : public Collider {
+public:
+    static void describe(TypeBuilder<SphereCollider>& t);
+
+    float radius = 0.5f;
+
+    ShapeDesc shapeFor(const glm::vec3& absScale) const override;
+};
+
+}  // namespace mr

@@ -1,0 +1,57 @@
+#pragma once
+// The Bullet worlds and the registries of a PhysicsWorld.
+#include "engine/physics/TriggerPairs.h"
+#include "engine/physics/detail/Slots.h"
+
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace mr::physics_detail {
+
+// Lets the trigger world pair only what can produce trigger events.
+struct TriggerPairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Sphere against box, solved exactly. Bullet's default for the pair is its general convex
+// test, which loses precision against long boxes (a 600 m track segment lets a sphere sink and
+// wander sideways); spheres are the common moving shape here.
+struct SphereBoxPair {
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereFirst;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxFirst;
+    SphereBoxPair() { boxFirst.m_swapped = true; }
+    void registerWith(btCollisionDispatcher& d) {
+        d.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereFirst);
+        d.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxFirst);
+    }
+};
+
+struct WorldState {
+    WorldState();
+
+    SphereBoxPair sphereBox;
+    // Bodies, static geometry and controllers.
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    // One probe per collider, for trigger overlaps only.
+    btDefaultCollisionConfiguration triggerConfig;
+    btCollisionDispatcher triggerDispatcher{&triggerConfig};
+    btDbvtBroadphase triggerBroadphase;
+    btCollisionWorld triggers{&triggerDispatcher, &triggerBroadphase, &triggerConfig};
+    TriggerPairFilter filter;
+
+    std::vector<Collider*> colliders;  // in the order they joined
+    std::vector<Rigidbody*> bodies;
+    bool bodiesChanged = false;
+    std::uint64_t nextOrder = 1;
+    TriggerPairs pairs;
+    std::vector<Collider*> leaving;  // scratch
+    std::vector<Rigidbody*> leavingBodies;
+};
+
+}  // namespace mr::physics_detail
