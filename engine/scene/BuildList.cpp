@@ -26,26 +26,27 @@ bool staysInside(const std::filesystem::path& p) {
 
 std::optional<std::vector<BuildListEntry>> readBuildList(const std::filesystem::path& assetsDir, Log& log) {
     const std::filesystem::path file = assetsDir / "build.json";
+    // `what` is "expected ..." or "scenes[i]: expected ...".
     auto fail = [&](const std::string& what) -> std::optional<std::vector<BuildListEntry>> {
-        log.error("Build list '" + file.string() + "': expected " + what);
+        log.error("Build list '" + file.string() + "'" + (what.rfind("scenes[", 0) == 0 ? ", " : ": ") + what);
         return std::nullopt;
     };
     std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("a readable file");
+    if (!in) return fail("expected a readable file");
     std::ostringstream text;
     text << in.rdbuf();
     std::string error;
     auto root = parseJsonText(text.str(), error);
-    if (!root) return fail("valid JSON, but: " + error);
+    if (!root) return fail("expected valid JSON, but: " + error);
     if (!root->is_object() || !root->contains("scenes") || !root->at("scenes").is_array()) {
-        return fail("an object {\"scenes\": [\"scenes/Name.json\", ...]}");
+        return fail("expected an object {\"scenes\": [\"scenes/Name.json\", ...]}");
     }
     std::vector<BuildListEntry> out;
     std::set<std::string> names;
     const auto& scenes = root->at("scenes");
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const auto& e = scenes[i];
-        const std::string at = "scenes[" + std::to_string(i) + "]: ";
+        const std::string at = "scenes[" + std::to_string(i) + "]: expected ";
         BuildListEntry entry;
         std::string relative;
         if (e.is_string()) {

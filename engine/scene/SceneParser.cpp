@@ -20,7 +20,8 @@ std::string keyList(std::initializer_list<const char*> keys) {
 }
 
 void checkKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& object, const std::string& where) {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end()) {
             failScene(object, (where.empty() ? "" : where + ", ") + "key '" + key + "'",
                       "one of the keys " + keyList(allowed));
@@ -298,7 +299,9 @@ void SceneParser::applyObjectOverride(ObjectSpec& target, const json& o, const s
     if (!comps->is_object()) {
         failScene(target.path, where + ", key 'components'", "an object of component type -> changes, got " + describeJson(*comps));
     }
-    for (const auto& [type, change] : comps->items()) {
+    for (const auto& item : comps->items()) {
+        const std::string& type = item.key();
+        const json& change = item.value();
         const std::string label = where + ", component '" + type + "'";
         auto it = std::find_if(target.components.begin(), target.components.end(), [&](const ComponentSpec& c) { return c.type == type; });
         if (it == target.components.end()) failScene(target.path, label, "a component the prefab's object carries");
