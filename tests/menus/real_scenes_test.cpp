@@ -5,11 +5,13 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/run/HeadlessRunner.h"
 #include "engine/scene/BuildList.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
 #include "game/constant.h"
+#include "game/level/GamePlay.h"
 #include "menus/MenuComponents.h"
 #include "menus/autoplay/MenuAutoplay.h"
 
@@ -179,6 +181,29 @@ TEST_F(RealScenes, TheAutoplaySaysSoWhenTheMenuNeverShows) {
     const MenuAutoplayResult r = playIntoGameplay(*engine, 0.5);
     EXPECT_FALSE(r.reachedMenu);
     EXPECT_NE(errors().find("the main menu did not show"), std::string::npos) << errors();
+}
+
+TEST_F(RealScenes, TheEndOfLevelPanelsStageTheirTextsOnRealTime) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "failed");
+        ASSERT_TRUE(engine->loadSceneNow(2)) << errors();
+        runner.step();
+        auto* gameplay = engine->FindObjectOfType<game::GamePlay>();
+        ASSERT_NE(gameplay, nullptr);
+        gameplay->startbtnPressed();
+        const std::string staged = won ? "Canvas/LevelCompletePanel/Praise" : "Canvas/LevelFailedPanel/Hint";
+        won ? gameplay->winGame() : gameplay->FailedGame();
+        EXPECT_FALSE(shown(staged));
+        runner.advance(won ? 0.5 : 1.05);  // a failure stops game time: the hint still comes
+        EXPECT_TRUE(shown(staged));
+        if (won) {
+            EXPECT_FALSE(at(staged).GetComponent<Animator>()->playing);
+            runner.advance(0.5);
+            EXPECT_TRUE(at(staged).GetComponent<Animator>()->playing) << "raised by the panel's timed event";
+        }
+        engine->time().setTimeScale(1.0f);
+    }
+    EXPECT_EQ(errors(), "");
 }
 
 }  // namespace
