@@ -25,11 +25,12 @@ GameObject* findBelowRoots(const std::vector<GameObject*>& roots, std::string_vi
 }
 
 GameObject* SceneObjectRefs::findObject(std::string_view path) const {
-    std::string full;
     if (path == "." || path.substr(0, 2) == "./") {
-        if (base_.empty()) return nullptr;  // relative paths only mean something inside a prefab
-        full = path == "." ? base_ : base_ + "/" + std::string(path.substr(2));
-        path = full;
+        if (!base_) return nullptr;  // relative paths only mean something inside a prefab
+        if (path == ".") return base_;
+        const std::string_view rest = path.substr(2);
+        if (rest.empty() || rest.back() == '/') return nullptr;
+        return base_->findChild(rest);
     }
     if (path.empty()) return nullptr;
     if (GameObject* found = findBelowRoots(roots_, path)) return found;

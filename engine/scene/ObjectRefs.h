@@ -22,16 +22,17 @@ protected:
 };
 
 // First the scene's own root objects in file order, then the objects kept across loads.
-// A path starting with "./" (or "." alone) is relative to `base`, the prefab instance root.
+// A path starting with "./" (or "." alone) is relative to `base`, the prefab instance root (found
+// from that object itself, so instances that share a name each reach their own parts).
 class SceneObjectRefs final : public LoadedObjectRefs {
 public:
     SceneObjectRefs(const Engine& engine, const std::vector<GameObject*>& roots) : LoadedObjectRefs(engine), roots_(roots) {}
-    void setBase(std::string base) { base_ = std::move(base); }
+    void setBase(GameObject* base) { base_ = base; }
     GameObject* findObject(std::string_view path) const override;
 
 private:
     const std::vector<GameObject*>& roots_;
-    std::string base_;
+    GameObject* base_ = nullptr;
 };
 
 // The first object at `path` below one of `roots` (names joined by '/').

@@ -39,12 +39,12 @@ std::string nameList(const Items& items) {
 
 void SceneAssembler::assemble(const SceneSpec& spec, const std::string& fileLabel) {
     file_ = fileLabel;
-    for (const auto& o : spec.objects) create(o, nullptr, "");
+    for (const auto& o : spec.objects) create(o, nullptr, nullptr);
     for (const auto& m : made_) writeFields(m);
     for (const auto& m : made_) attachBindings(m);
 }
 
-void SceneAssembler::create(const ObjectSpec& spec, GameObject* parent, const std::string& prefabRoot) {
+void SceneAssembler::create(const ObjectSpec& spec, GameObject* parent, GameObject* prefabRoot) {
     // Types first, so a bad component fails before this object exists.
     std::vector<const TypeInfo*> infos;
     for (const auto& c : spec.components) {
@@ -66,13 +66,13 @@ void SceneAssembler::create(const ObjectSpec& spec, GameObject* parent, const st
     if (spec.transform.scale) t.setLocalScale(*spec.transform.scale);
     if (spec.active && !*spec.active) object.SetActive(false);
 
-    Made made{&spec, &object, {}, spec.prefabInstance ? object.path() : prefabRoot};
+    Made made{&spec, &object, {}, spec.prefabInstance ? &object : prefabRoot};
     for (std::size_t i = 0; i < spec.components.size(); ++i) {
         Component* c = object.addComponent(infos[i]->create());
         if (spec.components[i].enabled && !*spec.components[i].enabled) c->setEnabled(false);
         made.components.push_back(c);
     }
-    const std::string root = made.prefabRoot;
+    GameObject* root = made.prefabRoot;
     made_.push_back(std::move(made));
     for (const auto& child : spec.children) create(child, &object, root);
 }

@@ -27,10 +27,10 @@ private:
         const ObjectSpec* spec;
         GameObject* object;
         std::vector<Component*> components;  // one per ComponentSpec
-        std::string prefabRoot;              // path "./" starts from
+        GameObject* prefabRoot;              // where "./" starts; null outside prefabs
     };
 
-    void create(const ObjectSpec& spec, GameObject* parent, const std::string& prefabRoot);
+    void create(const ObjectSpec& spec, GameObject* parent, GameObject* prefabRoot);
     void writeFields(const Made& made);
     void attachBindings(const Made& made);
     void attachCall(const Made& made, std::size_t index, const EventInfo& event, const nlohmann::json& call,

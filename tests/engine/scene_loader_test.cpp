@@ -85,6 +85,21 @@ TEST(SceneLoader, PrefabsWithOverridesAndRelativeReferences) {
     EXPECT_EQ(h.component<Probe>("Level 1/Gate A").title, "gate");
 }
 
+TEST(SceneLoader, RelativeReferencesReachTheirOwnInstanceEvenWhenNamesRepeat) {
+    SceneHarness h;
+    ASSERT_TRUE(h.loadText(R"({"objects": [{"prefab": "Gate"}, {"prefab": "Gate"}]})").ok);
+    std::vector<GameObject*> gates;
+    for (const auto& o : h.engine.objects()) {
+        if (!o->parent() && o->name() == "Gate") gates.push_back(o.get());
+    }
+    ASSERT_EQ(gates.size(), 2u);
+    for (GameObject* gate : gates) {
+        const Probe& p = *gate->GetComponent<Probe>();
+        EXPECT_EQ(p.anchor.get(), gate->findChild("Post"));
+        EXPECT_EQ(p.target.get(), gate->findChild("Post/Lamp"));
+    }
+}
+
 TEST(SceneLoader, BindingsCallHandlersWithArgumentsAndSetActive) {
     SceneHarness h;
     ASSERT_TRUE(h.loadFile("bindings.json").ok);
