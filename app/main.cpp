@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
     mr::app::CommandTable commands(cli);
     mr::app::addDemoCommand(commands);
     mr::app::addDriveCommand(commands);
+    mr::app::addScreenshotCommand(commands);
+    mr::app::addPlayCommand(commands);
     commands.setDefault("demo");
     CLI11_PARSE(cli, argc, argv);
     return commands.run();

@@ -8,5 +8,9 @@ class CommandTable;
 void addDemoCommand(CommandTable& table);
 // `drive`: the automation interface (JSON lines on standard input and output).
 void addDriveCommand(CommandTable& table);
+// `screenshot`: the game's picture after a repeatable run, drawn off screen, as PNG.
+void addScreenshotCommand(CommandTable& table);
+// `play`: the game in a window (a headless autoplay without a display).
+void addPlayCommand(CommandTable& table);
 
 }  // namespace mr::app

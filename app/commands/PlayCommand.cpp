@@ -1,0 +1,87 @@
+// `morphrace play`: the game in a window from its first scene on, with sound. Without a display
+// it says so and runs a short headless autoplay instead.
+#include "app/Launch.h"
+#include "app/commands/CommandTable.h"
+#include "app/commands/Commands.h"
+#include "engine/core/Engine.h"
+#include "engine/run/HeadlessRunner.h"
+
+#if MORPHRACE_HAS_RENDER
+#include "render/RenderWindow.h"
+#include "render/WindowPlay.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace mr::app {
+
+namespace {
+
+struct PlayArgs {
+    LaunchOptions launch;
+    int width = 540;
+    int height = 960;
+    double seconds = 0.0;
+    bool noSound = false;
+    bool headless = false;
+};
+
+constexpr double kHeadlessSeconds = 10.0;
+
+int playHeadless(Engine& engine, const char* why) {
+    std::printf("morphrace play: %s; running a %.0f s headless autoplay instead\n", why, kHeadlessSeconds);
+    HeadlessRunner runner(engine);
+    runner.until([&] { return engine.quitRequested(); }, kHeadlessSeconds);
+    std::printf("morphrace play: headless autoplay ran %lld frames (%.2f s of game time) in scene '%s'\n",
+                static_cast<long long>(engine.time().frameCount()), engine.time().time(),
+                engine.scenes().GetActiveScene().name.c_str());
+    return 0;
+}
+
+bool videoDriverChosen() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && *driver != '\0';
+}
+
+int play(const PlayArgs& args) {
+    auto settings = checkLaunchOptions(args.launch, "play");
+    if (!settings) return 2;
+    auto engine = launch(*settings, "play");
+    if (!engine) return 2;
+#if MORPHRACE_HAS_RENDER
+    if (args.headless) return playHeadless(*engine, "--headless given");
+    if (!displayNamed() && !videoDriverChosen()) return playHeadless(*engine, "no display (DISPLAY is not set)");
+    // A window plays in real time unless a fixed frame length was asked for.
+    if (args.launch.frameDt.empty()) engine->setFrameClock(std::make_unique<RealFrameClock>());
+    PlayOptions options;
+    options.frontend.window.width = args.width;
+    options.frontend.window.height = args.height;
+    options.sound = !args.noSound;
+    options.maxSeconds = args.seconds;
+    const int status = playInWindow(*engine, options);
+    if (status != 0) return playHeadless(*engine, "the window could not open");
+    return status;
+#else
+    return playHeadless(*engine, "this build has no window front end");
+#endif
+}
+
+}  // namespace
+
+void addPlayCommand(CommandTable& table) {
+    auto args = std::make_shared<PlayArgs>();
+    CLI::App& cmd = table.add("play", "Play in a window (F1: debug view; 1-9: forms; Escape: pause)",
+                              [args] { return play(*args); });
+    cmd.add_option("--width", args->width, "Window width (default 540)")->check(CLI::Range(160, 8192));
+    cmd.add_option("--height", args->height, "Window height (default 960)")->check(CLI::Range(160, 8192));
+    cmd.add_option("--seconds", args->seconds, "Close after this much play time (default: when the window is closed)")
+        ->check(CLI::Range(0.0, 1e7));
+    cmd.add_flag("--no-sound", args->noSound, "Play without opening an audio device");
+    cmd.add_flag("--headless", args->headless, "Run the headless autoplay even when a display is there");
+    addLaunchOptions(cmd, args->launch);
+}
+
+}  // namespace mr::app

@@ -1,0 +1,159 @@
+// `morphrace screenshot --out FILE.png`: the game's picture after a scripted, repeatable run,
+// drawn off screen (a hidden window under X, SDL's offscreen driver without a display).
+#include "app/Launch.h"
+#include "app/commands/CommandTable.h"
+#include "app/commands/Commands.h"
+
+#if MORPHRACE_HAS_RENDER
+#include "app/drive/DriveProtocol.h"
+#include "app/drive/DriveSession.h"
+#include "engine/core/Engine.h"
+#include "engine/run/HeadlessRunner.h"
+#include "render/Screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <fstream>
+#endif
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace mr::app {
+
+namespace {
+
+struct ScreenshotArgs {
+    LaunchOptions launch;
+    std::string out;
+    std::string script;
+    double seconds = 0.0;
+    int width = 720;
+    int height = 1280;
+    int samples = 4;
+    bool debugView = false;
+};
+
+#if MORPHRACE_HAS_RENDER
+
+// Without --utc the wall clock starts at a fixed moment, as in the driver, so pictures repeat.
+constexpr const char* kDefaultUtc = "2025-01-01T00:00:00Z";
+
+// A data folder of its own for a run that gave none: a fresh install, removed afterwards, so a
+// picture never depends on (or changes) the player's stored progress.
+class ScratchDataDir {
+public:
+    ScratchDataDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "morphrace-screenshot-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDataDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs the driver commands of `file`, one JSON request a line. False, after saying which line
+// failed and why, if one could not be read or did not succeed.
+bool runScript(Engine& engine, const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "morphrace screenshot: --script: cannot read '%s'\n", file.c_str());
+        return false;
+    }
+    drive::DriveCommands commands;
+    drive::addCoreCommands(commands);
+    drive::DriveSession session(engine, commands);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const std::string reply = session.handle(line);
+        const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
+        if (parsed.is_discarded() || !parsed.value("ok", false)) {
+            std::fprintf(stderr, "morphrace screenshot: %s:%d: %s\n", file.c_str(), number, reply.c_str());
+            return false;
+        }
+        if (session.finished()) break;
+    }
+    return true;
+}
+
+int takeScreenshot(const ScreenshotArgs& args) {
+    if (!std::isfinite(args.seconds) || args.seconds < 0 || args.seconds > 3600) {
+        std::fprintf(stderr, "morphrace screenshot: --seconds: expected 0 to 3600 seconds of game time, got %g\n", args.seconds);
+        return 2;
+    }
+    LaunchOptions launchOptions = args.launch;
+    if (launchOptions.utc.empty()) launchOptions.utc = kDefaultUtc;
+    std::unique_ptr<ScratchDataDir> scratch;
+    if (launchOptions.dataDir.empty()) {
+        scratch = std::make_unique<ScratchDataDir>();
+        if (scratch->path().empty()) {
+            std::fprintf(stderr, "morphrace screenshot: cannot make a temporary data folder\n");
+            return 1;
+        }
+        launchOptions.dataDir = scratch->path().string();
+    }
+    auto settings = checkLaunchOptions(launchOptions, "screenshot");
+    if (!settings) return 2;
+    auto engine = launch(*settings, "screenshot");
+    if (!engine) return 2;
+    if (!engine->scenes().GetActiveScene().isValid()) {
+        std::fprintf(stderr, "morphrace screenshot: no scene loaded (see the log above); no picture written\n");
+        return 1;
+    }
+    if (!args.script.empty() && !runScript(*engine, args.script)) return 1;
+    HeadlessRunner runner(*engine);
+    if (runner.advance(args.seconds) == 0) runner.step(1);  // at least one frame, so Start has run
+
+    std::string error;
+    const ScreenshotOptions shot{args.out, args.width, args.height, args.samples, args.debugView};
+    if (!writeScreenshot(*engine, shot, error)) {
+        std::fprintf(stderr, "morphrace screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("morphrace screenshot: wrote %s (%dx%d, scene '%s', frame %lld)\n", args.out.c_str(), args.width,
+                args.height, engine->scenes().GetActiveScene().name.c_str(),
+                static_cast<long long>(engine->time().frameCount()));
+    return 0;
+}
+
+#else
+
+int takeScreenshot(const ScreenshotArgs&) {
+    std::fprintf(stderr, "morphrace screenshot: this build has no window front end (MORPHRACE_BUILD_RENDER is off)\n");
+    return 1;
+}
+
+#endif
+
+}  // namespace
+
+void addScreenshotCommand(CommandTable& table) {
+    auto args = std::make_shared<ScreenshotArgs>();
+    CLI::App& cmd = table.add("screenshot", "Write the game's picture as PNG after a repeatable run, drawn off screen",
+                              [args] { return takeScreenshot(*args); });
+    cmd.add_option("--out", args->out, "PNG file to write")->required();
+    cmd.add_option("--seconds", args->seconds, "Game time to run on the fixed frame clock first (default 0: one frame)");
+    cmd.add_option("--script", args->script, "Driver commands to run first, one JSON request per line (see docs/automation.md)");
+    cmd.add_option("--width", args->width, "Picture width in pixels (default 720)")->check(CLI::Range(1, 8192));
+    cmd.add_option("--height", args->height, "Picture height in pixels (default 1280)")->check(CLI::Range(1, 8192));
+    cmd.add_option("--samples", args->samples, "Multisampling of the 3D view, 0 to turn it off (default 4)")->check(CLI::Range(0, 16));
+    cmd.add_flag("--debug-view", args->debugView, "Draw colliders, trigger volumes and editor markers too");
+    addLaunchOptions(cmd, args->launch);
+}
+
+}  // namespace mr::app

@@ -1,0 +1,78 @@
+#pragma once
+// The game in a window: draws what the engine holds (3D view, user interface, the debug view when
+// it is on) into an off-screen frame, shows that frame in the window, and turns window events into
+// engine input. It changes game state only through the engine's input and focus calls.
+#include "render/CanvasLayout.h"
+#include "render/PixelImage.h"
+#include "render/RenderWindow.h"
+
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <optional>
+
+union SDL_Event;
+
+namespace mr {
+
+class DebugRenderer;
+class Engine;
+class FrameTarget;
+class InputBridge;
+class SceneRenderer;
+class UiRenderer;
+
+struct FrontendOptions {
+    WindowOptions window;
+    // Size of the drawn frame in pixels; by default it follows the window's drawable size.
+    std::optional<glm::ivec2> frameSize;
+    int samples = 4;  // multisampling of the 3D view; 0 or 1 turns it off
+    // Multisampling when the driver draws in software (Mesa's llvmpipe), where it costs about as
+    // much again as the rest of the frame; negative: as `samples`.
+    int softwareSamples = -1;
+    bool debugView = false;
+};
+
+class Frontend {
+public:
+    // Null, after logging why, if the window or the drawing could not start.
+    static std::unique_ptr<Frontend> open(Engine& engine, const FrontendOptions& options);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // Handles every pending window event; false once the player closed the window.
+    bool pumpEvents();
+    // Handles one event (pumpEvents calls it for each).
+    bool handle(const SDL_Event& event);
+
+    // Draws the engine's current state into the off-screen frame.
+    void render();
+    // Shows the last drawn frame in the window.
+    void present();
+    // The last drawn frame, top row first.
+    PixelImage capture() const;
+
+    bool debugView() const { return debugView_; }
+    void setDebugView(bool on) { debugView_ = on; }
+    glm::ivec2 frameSize() const;
+    // Where the reference canvas sits in the frame.
+    CanvasLayout canvasLayout() const;
+    RenderWindow& window() { return *window_; }
+
+private:
+    explicit Frontend(Engine& engine);
+
+    Engine& engine_;
+    std::optional<glm::ivec2> fixedSize_;
+    int samples_ = 0;
+    bool debugView_ = false;
+    std::unique_ptr<RenderWindow> window_;
+    std::unique_ptr<FrameTarget> target_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<DebugRenderer> debug_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<InputBridge> input_;
+};
+
+}  // namespace mr

@@ -1,0 +1,49 @@
+#pragma once
+// Turns window events into engine input: keys by the engine's key names, a left click (or a tap,
+// which SDL reports as a mouse click) released over the canvas as a click at that canvas point,
+// and focus changes as the app's focus notifications. Clicks are hit-tested by the engine, so a
+// click in the window and a click of the automation driver take the same path.
+#include "render/CanvasLayout.h"
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+#include <string_view>
+
+union SDL_Event;
+
+namespace mr {
+
+class Engine;
+class GameObject;
+class Input;
+
+// The engine's name for an SDL key code, or nothing for keys the engine does not know.
+std::optional<std::string_view> engineKeyName(int sdlKeycode);
+
+class InputBridge {
+public:
+    enum class Action { None, Quit, ToggleDebugView };
+
+    explicit InputBridge(Engine& engine);
+
+    // `layout` places the canvas in drawable pixels; `pixelsPerPoint` converts the window
+    // coordinates of mouse events into drawable pixels.
+    Action handle(const SDL_Event& event, const CanvasLayout& layout, glm::vec2 pixelsPerPoint);
+
+    // The object of the button under a held mouse button, for drawing it pressed.
+    const GameObject* pressedObject() const { return pressed_; }
+
+private:
+    Input* input();
+    std::optional<glm::vec2> canvasPoint(int x, int y, const CanvasLayout& layout, glm::vec2 pixelsPerPoint) const;
+    void updatePressed(std::optional<glm::vec2> point);
+    void deliverFocus(bool focused);
+
+    Engine& engine_;
+    bool mouseHeld_ = false;
+    const GameObject* pressed_ = nullptr;
+    bool warnedNoInput_ = false;
+};
+
+}  // namespace mr

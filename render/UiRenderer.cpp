@@ -1,0 +1,199 @@
+#include "render/UiRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiOrder.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+#ifndef MORPHRACE_UI_FONT
+#define MORPHRACE_UI_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace mr {
+
+namespace {
+
+// Sizes the font is baked at; a text uses the smallest at least as large as it needs, scaled down.
+constexpr float kBakedSizes[] = {16.0f, 32.0f, 64.0f, 128.0f};
+
+// Latin-1, arrows, the ellipsis, the multiplication sign and stars (for ratings).
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2026, 0x2026, 0x2190, 0x2193, 0x2605, 0x2606, 0};
+
+struct Tint {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+ImU32 toImColor(const Color& c, const Tint& tint = {}) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return IM_COL32(channel(c.r * tint.r), channel(c.g * tint.g), channel(c.b * tint.b), channel(c.a * tint.a));
+}
+
+// How a Button on the element's object tints its image, as buttons commonly do: its normal colour,
+// darker while pressed, faded while not interactable.
+Tint buttonTint(const GameObject& object, bool pressed) {
+    Tint t;
+    const auto* button = object.GetComponent<Button>();
+    if (!button || !button->enabled()) return t;
+    t = {button->normalColor.r, button->normalColor.g, button->normalColor.b, button->normalColor.a};
+    if (!button->interactable) {
+        t.r *= 0.78f;
+        t.g *= 0.78f;
+        t.b *= 0.78f;
+        t.a *= 0.5f;
+    } else if (pressed) {
+        t.r *= 0.78f;
+        t.g *= 0.78f;
+        t.b *= 0.78f;
+    }
+    return t;
+}
+
+// Splits `text` into lines that fit `width` pixels at `size` (words longer than a line are broken).
+std::vector<std::string_view> wrapLines(ImFont& font, float size, std::string_view text, float width) {
+    std::vector<std::string_view> lines;
+    const float scale = size / font.FontSize;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t newline = text.find('\n', start);
+        const std::size_t end = newline == std::string_view::npos ? text.size() : newline;
+        const char* p = text.data() + start;
+        const char* lineEnd = text.data() + end;
+        if (p == lineEnd) lines.emplace_back(p, 0);
+        while (p < lineEnd) {
+            const char* cut = width > 0 ? font.CalcWordWrapPositionA(scale, p, lineEnd, width) : lineEnd;
+            if (cut == p) ++cut;  // always make progress
+            std::string_view line(p, static_cast<std::size_t>(cut - p));
+            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+            lines.push_back(line);
+            p = cut;
+            while (p < lineEnd && *p == ' ') ++p;
+        }
+        if (newline == std::string_view::npos) break;
+        start = newline + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(Log& log, const std::string& fontFile) {
+    IMGUI_CHECKVERSION();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+
+    const std::string file = fontFile.empty() ? std::string(MORPHRACE_UI_FONT) : fontFile;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        for (float size : kBakedSizes) {
+            ImFontConfig config;
+            config.OversampleH = size < 32.0f ? 2 : 1;
+            config.OversampleV = 1;
+            config.PixelSnapH = true;
+            if (ImFont* f = io.Fonts->AddFontFromFileTTF(file.c_str(), size, &config, kGlyphRanges)) fonts_.push_back(f);
+        }
+    }
+    if (fonts_.empty()) {
+        log.warning("render: UI font " + file + " not found; texts use the built-in font");
+        fonts_.push_back(io.Fonts->AddFontDefault());
+    }
+    ready_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!ready_) log.error("render: the ImGui OpenGL back end did not start; the UI will not be drawn");
+    ImGui::SetCurrentContext(previous);
+}
+
+UiRenderer::~UiRenderer() {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    if (ready_) ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context_);
+    ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
+}
+
+ImFont* UiRenderer::fontFor(float pixelSize) const {
+    for (ImFont* f : fonts_) {
+        if (f->FontSize >= pixelSize) return f;
+    }
+    return fonts_.back();
+}
+
+void UiRenderer::drawElement(ImDrawList& list, const UiElement& element, const CanvasLayout& layout) const {
+    const GameObject& object = *element.object;
+    const Rect& rect = element.rect;
+    const glm::vec2 topLeft = layout.toWindow({rect.x, rect.y});
+    const glm::vec2 size{rect.w * layout.scale, rect.h * layout.scale};
+
+    if (const auto* image = object.GetComponent<Image>(); image && image->enabled()) {
+        float width = size.x;
+        if (image->fillMethod == Image::FillMethod::Horizontal) width *= image->fillAmount();
+        if (width > 0 && size.y > 0) {
+            list.AddRectFilled({topLeft.x, topLeft.y}, {topLeft.x + width, topLeft.y + size.y},
+                               toImColor(image->color, buttonTint(object, pressed_ == &object)));
+        }
+    }
+    if (const auto* text = object.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
+        const float pixelSize = std::max(text->fontSize, 1.0f) * layout.scale;
+        ImFont* font = fontFor(pixelSize);
+        const std::vector<std::string_view> lines = wrapLines(*font, pixelSize, text->text, size.x);
+        const float lineHeight = pixelSize;
+        float y = topLeft.y + (size.y - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+        const ImU32 colour = toImColor(text->color);
+        for (std::string_view line : lines) {
+            const float w = font->CalcTextSizeA(pixelSize, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x;
+            float x = topLeft.x;
+            if (text->alignment == Text::Alignment::Center) x += (size.x - w) * 0.5f;
+            else if (text->alignment == Text::Alignment::Right) x += size.x - w;
+            list.AddText(font, pixelSize, {std::round(x), std::round(y)}, colour, line.data(), line.data() + line.size());
+            y += lineHeight;
+        }
+    }
+}
+
+void UiRenderer::draw(const Engine& engine, const CanvasLayout& layout, glm::ivec2 pixelSize,
+                      const std::vector<UiOverlayLine>& overlay) {
+    if (!ready_) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(pixelSize.x), static_cast<float>(pixelSize.y));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DeltaTime = 1.0f / 60.0f;  // ImGui animates nothing we draw; a fixed step keeps frames repeatable
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    // Nothing of the canvas spills onto the bars beside it, where clicks do not reach it either.
+    const glm::vec2 canvasMin = layout.toWindow({0.0f, 0.0f});
+    const glm::vec2 canvasMax = layout.toWindow({kCanvasWidth, kCanvasHeight});
+    list.PushClipRect({canvasMin.x, canvasMin.y}, {canvasMax.x, canvasMax.y}, false);
+    for (const UiElement& element : uiDrawOrder(engine)) drawElement(list, element, layout);
+    list.PopClipRect();
+
+    if (!overlay.empty()) {
+        ImDrawList& top = *ImGui::GetForegroundDrawList();
+        ImFont* font = fontFor(16.0f);
+        float y = 6.0f;
+        for (const UiOverlayLine& line : overlay) {
+            const ImVec2 extent = font->CalcTextSizeA(16.0f, FLT_MAX, 0.0f, line.text.c_str());
+            top.AddRectFilled({4.0f, y - 2.0f}, {10.0f + extent.x, y + extent.y + 2.0f}, IM_COL32(0, 0, 0, 170));
+            top.AddText(font, 16.0f, {7.0f, y}, IM_COL32(255, 255, 160, 255), line.text.c_str());
+            y += extent.y + 6.0f;
+        }
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImGui::SetCurrentContext(previous);
+}
+
+}  // namespace mr

@@ -1,0 +1,28 @@
+#pragma once
+// Plays the engine's game in a window until the player closes it or the game quits: events in,
+// a frame of the engine, the picture out, with sound when a device opens.
+#include "render/Frontend.h"
+
+namespace mr {
+
+class Engine;
+
+// A visible, resizable window; no multisampling when drawing in software, to keep the frame rate.
+inline FrontendOptions defaultPlayFrontend() {
+    FrontendOptions options;
+    options.softwareSamples = 0;
+    return options;
+}
+
+struct PlayOptions {
+    FrontendOptions frontend = defaultPlayFrontend();
+    bool sound = true;
+    // Stop after this much real frame time (0: run until closed), for smoke runs.
+    double maxSeconds = 0.0;
+};
+
+// The engine's scene must already be loaded; its frame clock drives the frames. Returns the
+// process exit status: 0 when closed or quit, 1 if the window could not open.
+int playInWindow(Engine& engine, const PlayOptions& options);
+
+}  // namespace mr
