@@ -1,8 +1,11 @@
 #include "render/AudioOutput.h"
 
 #include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/MixingAudioBackend.h"
-#include "engine/log/Log.h"
+#include "engine/core/Engine.h"
+
+#include <algorithm>
 
 #include <SDL.h>
 
@@ -10,7 +13,8 @@
 
 namespace mr {
 
-AudioOutput::AudioOutput(AudioModule* module, Log& log) : module_(module) {
+AudioOutput::AudioOutput(Engine& engine) : module_(engine.findModule<AudioModule>()) {
+    Log& log = engine.log();
     if (!module_) {
         log.warning("render: the engine has no audio module; playing without sound");
         return;
@@ -37,6 +41,7 @@ AudioOutput::AudioOutput(AudioModule* module, Log& log) : module_(module) {
     }
     previous_ = module_->sharedBackend();
     module_->setBackend(mixer_);
+    adoptPlayingVoices(engine);
     SDL_PauseAudioDevice(device_, 0);
     log.info(std::string("render: sound on ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(have.freq) + " Hz");
 }
@@ -47,6 +52,20 @@ AudioOutput::~AudioOutput() {
         if (module_) module_->setBackend(previous_);
     }
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOutput::adoptPlayingVoices(Engine& engine) {
+    for (const AudioSource* source : engine.FindObjectsOfType<AudioSource>()) {
+        const float pitch = std::clamp(source->pitch, 0.0f, 3.0f);
+        auto adopt = [&](const AudioSource::Voice& v) {
+            if (v.id == 0 || !v.clip) return;
+            const float gain = std::clamp(source->volume, 0.0f, 1.0f) * std::clamp(v.volumeScale, 0.0f, 1.0f);
+            mixer_->start({v.id, v.clip, gain, pitch, !v.oneShot && source->loop});
+            if (source->isPaused()) mixer_->update(v.id, gain, pitch, true);
+        };
+        if (source->mainVoice()) adopt(*source->mainVoice());
+        for (const AudioSource::Voice& v : source->oneShotVoices()) adopt(v);
+    }
 }
 
 void AudioOutput::fill(void* self, unsigned char* stream, int bytes) {

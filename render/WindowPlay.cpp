@@ -2,7 +2,6 @@
 
 #include "render/AudioOutput.h"
 
-#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 
 #include <optional>
@@ -13,7 +12,7 @@ int playInWindow(Engine& engine, const PlayOptions& options) {
     std::unique_ptr<Frontend> frontend = Frontend::open(engine, options.frontend);
     if (!frontend) return 1;
     std::optional<AudioOutput> sound;
-    if (options.sound) sound.emplace(engine.findModule<AudioModule>(), engine.log());
+    if (options.sound) sound.emplace(engine);
     const double start = engine.time().unscaledTime();
     while (frontend->pumpEvents()) {
         engine.runFrame();

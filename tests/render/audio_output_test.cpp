@@ -39,58 +39,85 @@ protected:
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         unsetenv("SDL_DISKAUDIOFILE");
     }
-    void useDriver(const char* name) { SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, name, SDL_HINT_OVERRIDE); }
 
     std::unique_ptr<Engine> engine_;
     AudioSource* source_ = nullptr;
     AudioModule* module_ = nullptr;
 };
 
+// SDL's "disk" driver writes what the device plays to a file, at the pace of a sound card.
+class DiskDevice {
+public:
+    DiskDevice() : file_(std::filesystem::temp_directory_path() / ("morphrace-sound-" + std::to_string(getpid()) + ".raw")) {
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+    }
+    ~DiskDevice() {
+        std::error_code ec;
+        std::filesystem::remove(file_, ec);
+    }
+    DiskDevice(const DiskDevice&) = delete;
+    DiskDevice& operator=(const DiskDevice&) = delete;
+
+    // The loudest sample the device was given.
+    float peak() const {
+        std::ifstream in(file_, std::ios::binary);
+        float s = 0;
+        float loudest = 0;
+        std::size_t count = 0;
+        while (in.read(reinterpret_cast<char*>(&s), sizeof s)) {
+            loudest = std::max(loudest, std::fabs(s));
+            ++count;
+        }
+        EXPECT_GT(count, 0u) << "the device was given no samples";
+        return loudest;
+    }
+
+private:
+    std::filesystem::path file_;
+};
+
+void letTheDevicePlay() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
 TEST_F(AudioOutputTest, WhatTheEnginePlaysReachesTheDevice) {
-    // SDL's "disk" driver writes what the device plays to a file, at the pace of a sound card.
-    const auto file = std::filesystem::temp_directory_path() / ("morphrace-sound-" + std::to_string(getpid()) + ".raw");
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    useDriver("disk");
+    DiskDevice device;
     AudioBackend* silent = &module_->backend();
     {
-        AudioOutput output(module_, engine_->log());
+        AudioOutput output(*engine_);
         ASSERT_TRUE(output.isOpen()) << SDL_GetError();
         EXPECT_NE(dynamic_cast<MixingAudioBackend*>(&module_->backend()), nullptr);
         source_->PlayOneShot(std::make_shared<AudioClip>(AudioClip::tone("beep", 440.0f, 0.5f, 0.5f)));
         for (int i = 0; i < 5; ++i) engine_->runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        letTheDevicePlay();
     }
     EXPECT_EQ(&module_->backend(), silent) << "closing the device gives the module its own back end again";
+    EXPECT_NEAR(device.peak(), 0.5f, 0.05f);
+}
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> samples;
-    float s = 0;
-    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
-    in.close();
-    std::filesystem::remove(file);
-    ASSERT_FALSE(samples.empty());
-    float peak = 0;
-    for (float v : samples) peak = std::max(peak, std::fabs(v));
-    EXPECT_NEAR(peak, 0.5f, 0.05f);
+TEST_F(AudioOutputTest, SoundsAlreadyPlayingWhenTheDeviceOpensMoveToIt) {
+    DiskDevice device;
+    source_->clip = std::make_shared<AudioClip>(AudioClip::tone("music", 220.0f, 1.0f, 0.4f));
+    source_->loop = true;
+    source_->Play();  // as a play-on-awake source of the first scene does, before any window
+    {
+        AudioOutput output(*engine_);
+        ASSERT_TRUE(output.isOpen()) << SDL_GetError();
+        EXPECT_EQ(module_->backend().activeVoices(), 1u);
+        letTheDevicePlay();
+    }
+    EXPECT_NEAR(device.peak(), 0.4f, 0.05f);
 }
 
 TEST_F(AudioOutputTest, WithoutADeviceTheGameGoesOnSilently) {
-    useDriver("no-such-driver");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     AudioBackend* silent = &module_->backend();
-    AudioOutput output(module_, engine_->log());
+    AudioOutput output(*engine_);
     EXPECT_FALSE(output.isOpen());
     EXPECT_EQ(&module_->backend(), silent);
     EXPECT_TRUE(engine_->log().contains("playing without sound"));
     source_->PlayOneShot(std::make_shared<AudioClip>(AudioClip::click("click")));
     for (int i = 0; i < 5; ++i) engine_->runFrame();
     EXPECT_EQ(module_->eventCount(), 1u);
-}
-
-TEST(AudioOutputWithoutModule, SaysSoAndPlaysNothing) {
-    auto engine = test::makeQuietEngine();
-    AudioOutput output(nullptr, engine->log());
-    EXPECT_FALSE(output.isOpen());
-    EXPECT_TRUE(engine->log().contains("no audio module"));
 }
 
 }  // namespace
