@@ -33,7 +33,13 @@ std::string_view toString(LogLevel level) {
     return "info";
 }
 
+namespace {
+// Lines reserved up front: a level of play logs a few thousand.
+constexpr std::size_t kInitialCapture = 8192;
+}  // namespace
+
 Log::Log(bool console) : consoleOn_(console) {
+    capture_.reserve(kInitialCapture);
     auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
     console_ = std::make_shared<spdlog::logger>(uniqueLoggerName("console"), sink);
     console_->set_pattern("[%l] %v");
@@ -51,8 +57,15 @@ void Log::write(LogLevel level, std::string_view text) {
     bool console = false;
     {
         std::lock_guard lock(mutex_);
-        capture_.push_back(LogLine{next_++, level, std::string(text)});
-        if (capture_.size() > kCaptureLimit) capture_.pop_front();
+        if (capture_.size() < kCaptureLimit) {
+            capture_.push_back(LogLine{next_++, level, std::string(text)});
+        } else {
+            LogLine& oldest = capture_[head_];
+            oldest.n = next_++;
+            oldest.level = level;
+            oldest.text.assign(text);
+            head_ = (head_ + 1) % capture_.size();
+        }
         file = file_;
         console = consoleOn_;
     }
@@ -86,7 +99,8 @@ void Log::setConsole(bool on) {
 std::vector<LogLine> Log::since(std::size_t from) const {
     std::lock_guard lock(mutex_);
     std::vector<LogLine> out;
-    for (const auto& line : capture_) {
+    for (std::size_t i = 0; i < capture_.size(); ++i) {
+        const LogLine& line = captured(i);
         if (line.n >= from) out.push_back(line);
     }
     return out;
@@ -99,8 +113,10 @@ std::size_t Log::next() const {
 
 bool Log::contains(std::string_view text, std::size_t from) const {
     std::lock_guard lock(mutex_);
-    for (auto it = capture_.rbegin(); it != capture_.rend() && it->n >= from; ++it) {
-        if (it->text.find(text) != std::string::npos) return true;
+    for (std::size_t i = capture_.size(); i-- > 0;) {
+        const LogLine& line = captured(i);
+        if (line.n < from) break;
+        if (line.text.find(text) != std::string::npos) return true;
     }
     return false;
 }

@@ -3,7 +3,6 @@
 // (standard error, so standard output stays free for the automation protocol), to an optional
 // file and to an in-memory capture that tests and the automation driver read line by line.
 #include <cstddef>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -55,8 +54,14 @@ private:
     std::shared_ptr<spdlog::logger> console_;
     std::shared_ptr<spdlog::logger> file_;
     bool consoleOn_;
+    // The line numbered `n` in the capture (oldest first); `n` < captured count.
+    const LogLine& captured(std::size_t n) const { return capture_[(head_ + n) % capture_.size()]; }
+
     mutable std::mutex mutex_;  // SDK threads may log too
-    std::deque<LogLine> capture_;
+    // A ring once full: a game logs lines every physics step, and overwriting the oldest line in
+    // place (a short text fits the string's own buffer) keeps steady logging off the heap.
+    std::vector<LogLine> capture_;
+    std::size_t head_ = 0;  // index of the oldest line once the ring is full
     std::size_t next_ = 0;
 };
 

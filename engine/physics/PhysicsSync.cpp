@@ -158,12 +158,50 @@ void PhysicsWorld::syncBodies(float dt) {
     }
 }
 
+namespace {
+
+bool chainUnchanged(const ColliderSlot& slot, const GameObject& o) {
+    int i = 0;
+    for (const GameObject* g = &o; g; g = g->parent(), ++i) {
+        if (i >= slot.chainLength) return false;
+        const ColliderSlot::Link& l = slot.chain[static_cast<std::size_t>(i)];
+        const Transform& t = g->transform();
+        if (l.object != g || l.position != t.localPosition() || l.rotation != t.localRotation() || l.scale != t.localScale()) {
+            return false;
+        }
+    }
+    return i == slot.chainLength;
+}
+
+void rememberChain(ColliderSlot& slot, const GameObject& o) {
+    int i = 0;
+    for (const GameObject* g = &o; g; g = g->parent(), ++i) {
+        if (i >= ColliderSlot::kMaxChain) {
+            slot.chainLength = 0;  // too deep to cache: synced in full every step
+            return;
+        }
+        const Transform& t = g->transform();
+        slot.chain[static_cast<std::size_t>(i)] = {g, t.localPosition(), t.localRotation(), t.localScale()};
+    }
+    slot.chainLength = i;
+}
+
+}  // namespace
+
 void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
     Collider& c = *slot.collider;
     const GameObject& o = c.gameObject();
     const Transform& t = o.transform();
 
-    const ShapeDesc desc = c.shapeFor(glm::abs(t.lossyScale()));
+    const bool isStatic = !slot.body && !slot.controller;
+    if (!force && !state_->bodiesChanged && isStatic && slot.attached && slot.poseValid && slot.chainLength > 0 &&
+        (c.isTrigger && !slot.controller) == slot.trigger && c.center == slot.cachedCenter && chainUnchanged(slot, o) &&
+        c.shapeFor(slot.cachedAbsScale) == slot.desc) {
+        return;
+    }
+
+    const glm::vec3 absScale = glm::abs(t.lossyScale());
+    const ShapeDesc desc = c.shapeFor(absScale);
     if (!slot.shape || desc != slot.desc) rebuildShape(slot, desc);
 
     const bool trigger = c.isTrigger && !slot.controller;
@@ -185,6 +223,13 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
         const glm::quat inv = glm::inverse(bt.rotation());
         pos = inv * (pos - bt.position());
         rot = glm::normalize(inv * rot);
+    }
+    if (isStatic) {
+        rememberChain(slot, o);
+        slot.cachedCenter = c.center;
+        slot.cachedAbsScale = absScale;
+    } else {
+        slot.chainLength = 0;
     }
     if (slot.poseValid && pos == slot.posePos && rot == slot.poseRot) return;
     slot.posePos = pos;

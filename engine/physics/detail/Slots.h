@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,20 @@ struct ColliderSlot {
     glm::vec3 posePos{0.0f};
     glm::quat poseRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool poseValid = false;
+    // A static collider's own values and the local poses of its object and ancestors at its last
+    // full sync: while none of them changes, neither does its world pose, scale or body, and the
+    // step skips the transform arithmetic (most of a level's colliders never move).
+    struct Link {
+        const GameObject* object = nullptr;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    static constexpr int kMaxChain = 8;
+    std::array<Link, kMaxChain> chain{};
+    int chainLength = 0;  // 0: nothing cached
+    glm::vec3 cachedCenter{0.0f};
+    glm::vec3 cachedAbsScale{1.0f};
 
     const void* mover() const {
         return body ? static_cast<const void*>(body) : static_cast<const void*>(controller);

@@ -1,0 +1,186 @@
+#include "bench/game/RaceLevel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/BuildList.h"
+#include "game/GameComponents.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/constant.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlay.h"
+#include "game/level/LevelController.h"
+#include "game/player/PlayerController.h"
+#include "menus/MenuComponents.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <stdexcept>
+
+namespace mr::bench {
+
+namespace {
+
+// Runs after every other FixedUpdate of the scene (it is the last object): reads the forward
+// velocity the racer's motion has just set.
+class VelocityRecorder : public Behaviour {
+public:
+    Rigidbody* body = nullptr;
+    std::vector<float>* out = nullptr;
+    void FixedUpdate() override {
+        if (body && game::constant::isGame_Start) out->push_back(body->velocity().z);
+    }
+};
+
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+}  // namespace
+
+std::unique_ptr<Engine> openLevel1() {
+    auto engine = std::make_unique<Engine>(EngineOptions{false});
+    game::registerGameComponents(*engine);
+    menus::registerMenuComponents(*engine);
+    if (!installBuildList(*engine, std::filesystem::path(MORPHRACE_SOURCE_DIR) / "assets")) {
+        throw std::runtime_error("no build list");
+    }
+    game::constant::restoreInitialValues();
+    engine->prefs().SetInt(game::constant::unlockLevel, 1);
+    if (!engine->loadSceneNow(engine->scenes().indexOf("Gameplay"))) throw std::runtime_error("no gameplay scene");
+    waitForRacer(*engine);
+    return engine;
+}
+
+void waitForRacer(Engine& engine) {
+    for (int frame = 0; frame < 600; ++frame) {
+        const game::GameManager* registry = game::GameManager::get();
+        const game::LevelController* level = registry ? registry->currentlevel.get() : nullptr;
+        if (level && level->player && !registry->gameplay->once) return;
+        engine.runFrame();
+    }
+    throw std::runtime_error("the racer was never placed");
+}
+
+void restartLevel(Engine& engine) {
+    // A win has stored the next level; the same one is wanted again.
+    engine.prefs().SetInt(game::constant::unlockLevel, game::GameManager::get()->gameplay->levelNo);
+    game::GameManager::get()->gameplay->Restartbtn();
+    const int before = engine.scenes().GetActiveScene().handle;
+    for (int frame = 0; frame < 600 && engine.scenes().GetActiveScene().handle == before; ++frame) engine.runFrame();
+    waitForRacer(engine);
+}
+
+RaceRecord race(Engine& engine, const std::function<void()>& afterFrame, bool record) {
+    RaceRecord r;
+    game::AutoplayBot bot(engine);
+    game::GamePlay* screen = game::GameManager::get()->gameplay.get();
+    while (!game::constant::isGame_Start) {
+        bot.act();
+        engine.runFrame();
+    }
+    if (record) {
+        auto* controller = game::GameManager::get()->playerController.get();
+        auto* recorder = engine.createObject("VelocityRecorder").AddComponent<VelocityRecorder>();
+        recorder->body = controller->GetComponent<Rigidbody>();
+        recorder->out = &r.forwardVelocity;
+    }
+    const double start = engine.time().time();
+    const std::int64_t startFrame = engine.time().frameCount();
+    while (!screen->once && engine.time().time() - start < 300.0) {
+        bot.act();
+        engine.runFrame();
+        if (afterFrame) afterFrame();
+    }
+    r.gameSeconds = engine.time().time() - start;
+    r.frames = engine.time().frameCount() - startFrame;
+    r.won = screen->levelCompletePanel->activeInHierarchy();
+    return r;
+}
+
+struct PhysicsFloor::World {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::unique_ptr<btSphereShape> sphere;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    btTransform start;
+    float mass = 1.0f;
+};
+
+PhysicsFloor::PhysicsFloor(Engine& engine) : world_(std::make_unique<World>()) {
+    World& w = *world_;
+    w.dynamics.setGravity({0.0f, -9.81f, 0.0f});
+    for (BoxCollider* box : engine.FindObjectsOfType<BoxCollider>()) {
+        const Transform& t = box->transform();
+        auto shape = std::make_unique<btBoxShape>(bt(box->size * t.lossyScale() * 0.5f));
+        auto object = std::make_unique<btCollisionObject>();
+        btTransform pose;
+        pose.setIdentity();
+        pose.setOrigin(bt(t.TransformPoint(box->center)));
+        object->setWorldTransform(pose);
+        object->setCollisionShape(shape.get());
+        if (box->isTrigger) object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        w.dynamics.addCollisionObject(object.get());
+        w.shapes.push_back(std::move(shape));
+        w.statics.push_back(std::move(object));
+    }
+    game::PlayerController* controller = game::GameManager::get()->playerController.get();
+    const Rigidbody& rb = *controller->GetComponent<Rigidbody>();
+    w.mass = rb.mass;
+    w.sphere = std::make_unique<btSphereShape>(controller->GetComponent<SphereCollider>()->radius);
+    btVector3 inertia(0, 0, 0);
+    w.sphere->calculateLocalInertia(w.mass, inertia);
+    w.start.setIdentity();
+    const GameObject* startPoint = engine.findByPath("Levels/Level1/Start");
+    w.start.setOrigin(bt(startPoint->transform().position()));
+    w.motion = std::make_unique<btDefaultMotionState>(w.start);
+    w.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(w.mass, w.motion.get(), w.sphere.get(), inertia));
+    w.body->setAngularFactor(0.0f);  // rotation frozen, as the racer's
+    w.body->setActivationState(DISABLE_DEACTIVATION);
+    w.dynamics.addRigidBody(w.body.get());
+}
+
+PhysicsFloor::~PhysicsFloor() {
+    World& w = *world_;
+    w.dynamics.removeRigidBody(w.body.get());
+    for (auto& o : w.statics) w.dynamics.removeCollisionObject(o.get());
+}
+
+void PhysicsFloor::reset() {
+    World& w = *world_;
+    w.body->setWorldTransform(w.start);
+    w.motion->setWorldTransform(w.start);
+    w.body->setLinearVelocity({0, 0, 0});
+    w.body->setAngularVelocity({0, 0, 0});
+    w.body->clearForces();
+}
+
+int PhysicsFloor::step(float forwardVelocity) {
+    World& w = *world_;
+    const btVector3 v = w.body->getLinearVelocity();
+    w.body->setLinearVelocity({v.x(), v.y(), forwardVelocity});
+    bool inTrigger = false;
+    int overlaps = 0;
+    const int manifolds = w.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const bool trigger = (m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
+                             btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (trigger) {
+            inTrigger = true;
+            ++overlaps;
+        }
+    }
+    if (inTrigger) w.body->applyCentralForce({0.0f, -200.0f, 0.0f});
+    w.dynamics.stepSimulation(0.02f, 0);
+    return overlaps;
+}
+
+}  // namespace mr::bench
