@@ -2,7 +2,9 @@
 // for the life of the process and is unloaded when the last window closes, before the leak check
 // at exit. Keeping the driver loaded lets the leak report name it; the suppressions below then
 // leave out what belongs to the graphics stack, so the window tests stay meaningful under
-// AddressSanitizer and our own leaks are still reported.
+// AddressSanitizer and our own leaks are still reported. Likewise, ThreadSanitizer cannot see
+// the driver's own synchronisation between its rasteriser threads (the driver is not built with
+// it) and reports races inside it; only reports with a driver frame are left out.
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -32,4 +34,12 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libEGL_mesa.so\n"
            "leak:libX11.so\n"
            "leak:libxcb.so\n";
+}
+
+extern "C" const char* __tsan_default_suppressions();
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:swrast_dri.so\n"
+           "race:libLLVM\n"
+           "deadlock:swrast_dri.so\n"
+           "mutex:swrast_dri.so\n";
 }
