@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     mr::app::addDriveCommand(commands);
     mr::app::addScreenshotCommand(commands);
     mr::app::addPlayCommand(commands);
-    commands.setDefault("demo");
+    commands.setDefault("play");
     CLI11_PARSE(cli, argc, argv);
     return commands.run();
 }

@@ -4,13 +4,13 @@ namespace mr::app {
 
 class CommandTable;
 
-// `demo`: the headless engine demo (the default for now).
+// `demo`: the headless engine demo.
 void addDemoCommand(CommandTable& table);
 // `drive`: the automation interface (JSON lines on standard input and output).
 void addDriveCommand(CommandTable& table);
 // `screenshot`: the game's picture after a repeatable run, drawn off screen, as PNG.
 void addScreenshotCommand(CommandTable& table);
-// `play`: the game in a window (a headless autoplay without a display).
+// `play`: the game in a window (a headless autoplay without a display); the default.
 void addPlayCommand(CommandTable& table);
 
 }  // namespace mr::app

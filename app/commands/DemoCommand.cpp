@@ -1,4 +1,4 @@
-// `morphrace demo` (also what runs with no command): the headless demo of the engine.
+// `morphrace demo`: the headless demo of the engine.
 #include "app/Launch.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/Commands.h"
@@ -12,7 +12,7 @@ namespace mr::app {
 
 void addDemoCommand(CommandTable& table) {
     auto options = std::make_shared<LaunchOptions>();
-    CLI::App& cmd = table.add("demo", "Run the headless engine demo (the default)", [options] {
+    CLI::App& cmd = table.add("demo", "Run the headless engine demo", [options] {
         // The demo's scenes follow the game's in the build list, so it names its first one.
         LaunchOptions o = *options;
         if (o.scene.empty()) o.scene = "Demo";

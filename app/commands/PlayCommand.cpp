@@ -1,10 +1,10 @@
-// `morphrace play`: the game in a window from its first scene on, with sound. Without a display
-// it says so and runs a short headless autoplay instead.
+// `morphrace play`: the game in a window from its first scene on, with sound. Headless (asked
+// for, or without a display) it says so and the autoplay bot plays levels instead.
 #include "app/Launch.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/Commands.h"
+#include "app/commands/PlayAutoplay.h"
 #include "engine/core/Engine.h"
-#include "engine/run/HeadlessRunner.h"
 
 #if MORPHRACE_HAS_RENDER
 #include "render/RenderWindow.h"
@@ -27,19 +27,8 @@ struct PlayArgs {
     double seconds = 0.0;
     bool noSound = false;
     bool headless = false;
+    AutoplayArgs autoplay;
 };
-
-constexpr double kHeadlessSeconds = 10.0;
-
-int playHeadless(Engine& engine, const char* why) {
-    std::printf("morphrace play: %s; running a %.0f s headless autoplay instead\n", why, kHeadlessSeconds);
-    HeadlessRunner runner(engine);
-    runner.until([&] { return engine.quitRequested(); }, kHeadlessSeconds);
-    std::printf("morphrace play: headless autoplay ran %lld frames (%.2f s of game time) in scene '%s'\n",
-                static_cast<long long>(engine.time().frameCount()), engine.time().time(),
-                engine.scenes().GetActiveScene().name.c_str());
-    return 0;
-}
 
 bool videoDriverChosen() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -47,13 +36,13 @@ bool videoDriverChosen() {
 }
 
 int play(const PlayArgs& args) {
+#if MORPHRACE_HAS_RENDER
+    if (args.headless) return runAutoplay(args.launch, args.autoplay, "--headless given");
+    if (!displayNamed() && !videoDriverChosen()) return runAutoplay(args.launch, args.autoplay, "no display (DISPLAY is not set)");
     auto settings = checkLaunchOptions(args.launch, "play");
     if (!settings) return 2;
     auto engine = launch(*settings, "play");
     if (!engine) return 2;
-#if MORPHRACE_HAS_RENDER
-    if (args.headless) return playHeadless(*engine, "--headless given");
-    if (!displayNamed() && !videoDriverChosen()) return playHeadless(*engine, "no display (DISPLAY is not set)");
     // A window plays in real time unless a fixed frame length was asked for.
     if (args.launch.frameDt.empty()) engine->setFrameClock(std::make_unique<RealFrameClock>());
     PlayOptions options;
@@ -62,10 +51,11 @@ int play(const PlayArgs& args) {
     options.sound = !args.noSound;
     options.maxSeconds = args.seconds;
     const int status = playInWindow(*engine, options);
-    if (status != 0) return playHeadless(*engine, "the window could not open");
-    return status;
+    if (status == 0) return 0;
+    engine.reset();
+    return runAutoplay(args.launch, args.autoplay, "the window could not open");
 #else
-    return playHeadless(*engine, "this build has no window front end");
+    return runAutoplay(args.launch, args.autoplay, "this build has no window front end");
 #endif
 }
 
@@ -81,6 +71,7 @@ void addPlayCommand(CommandTable& table) {
         ->check(CLI::Range(0.0, 1e7));
     cmd.add_flag("--no-sound", args->noSound, "Play without opening an audio device");
     cmd.add_flag("--headless", args->headless, "Run the headless autoplay even when a display is there");
+    addAutoplayOptions(cmd, args->autoplay);
     addLaunchOptions(cmd, args->launch);
 }
 

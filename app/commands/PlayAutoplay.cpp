@@ -1,0 +1,139 @@
+#include "app/commands/PlayAutoplay.h"
+
+#include "engine/core/Engine.h"
+#include "game/autoplay/AutoplaySession.h"
+#include "game/constant.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlay.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace mr::app {
+
+namespace {
+
+// Levels after which the heap must stay flat: the engine's log keeps its last lines, and a level
+// writes a few thousand, so its capture is full after about eighty levels.
+constexpr int kWarmLevels = 100;
+constexpr std::size_t kHeapSlack = 512 * 1024;
+
+std::size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;  // large blocks are mapped on their own
+#endif
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+int activeCount(const std::vector<WeakRef<GameObject>>& objects) {
+    return static_cast<int>(std::count_if(objects.begin(), objects.end(), [](const WeakRef<GameObject>& o) {
+        return o && o->activeInHierarchy();
+    }));
+}
+
+// What must hold after every level; the first broken rule, or "".
+std::string brokenRule(const game::LevelResult& r) {
+    if (r.storedLevel < 1 || r.storedLevel > game::constant::totallevel) {
+        return "the stored level is " + std::to_string(r.storedLevel);
+    }
+    game::GameManager* registry = game::GameManager::get();
+    const game::GamePlay* screen = registry ? registry->gameplay.get() : nullptr;
+    if (!screen) return "the gameplay screen is gone";
+    if (const int n = activeCount(screen->levels); n != 1) return std::to_string(n) + " level objects are active";
+    if (const int n = activeCount(screen->players); n != 1) return std::to_string(n) + " character objects are active";
+    return "";
+}
+
+}  // namespace
+
+void addAutoplayOptions(CLI::App& command, AutoplayArgs& args) {
+    command.add_option("--autoplay", args.levels, "Levels the headless autoplay plays (default 2)")->check(CLI::Range(1, 1000000));
+    command.add_flag("--check", args.check, "After every level, check the game's invariants and that the heap stays flat");
+}
+
+int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, const char* why) {
+    auto settings = checkLaunchOptions(launchOptions, "play");
+    if (!settings) return 2;
+    if (!settings->scene) settings->scene = "Gameplay";
+    // Without --data-dir: preferences in memory and no log file.
+    if (launchOptions.dataDir.empty()) settings->dataDir.clear();
+    auto engine = launch(*settings, "play", false);
+    if (!engine) return 2;
+    const int gameplay = engine->scenes().indexOf("Gameplay");
+    if (gameplay < 0) {
+        std::fprintf(stderr, "morphrace play: the build list has no scene named Gameplay\n");
+        return 1;
+    }
+    std::printf("morphrace play: %s; headless autoplay of %d level%s\n", why, args.levels, args.levels == 1 ? "" : "s");
+    std::fflush(stdout);
+
+    int won = 0;
+    int failed = 0;
+    double gameSeconds = 0.0;
+    std::int64_t frames = 0;
+    std::string broken;
+    std::size_t heapWarm = 0;
+    std::size_t heapMax = 0;
+    int played = 0;
+    const double cpuStart = cpuSeconds();
+    game::AutoplaySession session(*engine, gameplay);
+    const bool ok = session.play(args.levels, [&](const game::LevelResult& r) {
+        ++played;
+        (r.won ? won : failed) += 1;
+        gameSeconds += r.gameSeconds;
+        frames += r.frames;
+        std::printf("level %d  %-6s %8.2f s %7lld frames  stored level %d%s\n", r.level, r.won ? "won" : "failed",
+                    r.gameSeconds, static_cast<long long>(r.frames), r.storedLevel, r.timedOut ? "  (timed out)" : "");
+        if (!args.check) return;
+        if (broken.empty()) {
+            if (std::string rule = brokenRule(r); !rule.empty()) broken = "after level " + std::to_string(played) + ": " + rule;
+        }
+        const std::size_t heap = heapInUse();
+        if (played == kWarmLevels) heapWarm = heap;
+        if (played >= kWarmLevels) heapMax = std::max(heapMax, heap);
+    });
+    const double cpu = cpuSeconds() - cpuStart;
+    std::printf("autoplay: %d level%s, %d won, %d failed; %.2f s of game time in %lld frames; %.2f s of CPU (%.0f game "
+                "seconds per CPU second)\n",
+                played, played == 1 ? "" : "s", won, failed, gameSeconds, static_cast<long long>(frames), cpu,
+                cpu > 0 ? gameSeconds / cpu : 0.0);
+    if (!ok) {
+        std::fprintf(stderr, "morphrace play: the autoplay stopped early; the log says why\n");
+        return 1;
+    }
+    if (!args.check) return 0;
+    if (broken.empty() && played >= kWarmLevels && heapMax > heapWarm + kHeapSlack) {
+        broken = "the heap grew from " + std::to_string(heapWarm) + " to " + std::to_string(heapMax) + " bytes after level " +
+                 std::to_string(kWarmLevels);
+    }
+    if (!broken.empty()) {
+        std::printf("check: FAILED %s\n", broken.c_str());
+        return 1;
+    }
+    if (played >= kWarmLevels) {
+        std::printf("check: ok; heap in use %zu bytes after level %d, at most %zu after that\n", heapWarm, kWarmLevels, heapMax);
+    } else {
+        std::printf("check: ok (the heap is checked from level %d on)\n", kWarmLevels);
+    }
+    return 0;
+}
+
+}  // namespace mr::app

@@ -1,0 +1,86 @@
+// `morphrace play --headless --autoplay N` as a player starts it: the bot plays the game's own
+// levels one after another, one line each, then a summary. Across two launches on one data
+// folder the stored level keeps cycling 1 -> 2 -> 1. The soak plays hundreds of levels in one
+// process with the invariants checked after every level (500 in the sanitizer builds).
+#include "tests/app/DriveProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace mr::app_test {
+namespace {
+
+struct Played {
+    int level = 0;
+    std::string outcome;
+    double seconds = 0.0;
+    int stored = 0;
+};
+
+std::vector<Played> levelLines(const std::string& out) {
+    static const std::regex line(R"(^level (\d+)\s+(won|failed)\s+([0-9.]+) s\s+(\d+) frames\s+stored level (\d+))");
+    std::vector<Played> played;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_search(text, m, line)) played.push_back({std::stoi(m[1]), m[2], std::stod(m[3]), std::stoi(m[5])});
+    }
+    return played;
+}
+
+TEST(PlayAutoplay, BothLevelsAreWonAndTheStoredLevelCyclesAcrossLaunches) {
+    TempDir data;
+    const auto first = runMorphrace({"play", "--headless", "--autoplay", "2", "--data-dir", data.path()}, "");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto played = levelLines(first.out);
+    ASSERT_EQ(played.size(), 2u) << first.out;
+    EXPECT_EQ(played[0].level, 1);
+    EXPECT_EQ(played[0].stored, 2);
+    EXPECT_EQ(played[1].level, 2);
+    EXPECT_EQ(played[1].stored, 1);
+    for (const Played& p : played) {
+        EXPECT_EQ(p.outcome, "won");
+        EXPECT_GE(p.seconds, 30.0);
+        EXPECT_LE(p.seconds, 90.0);
+    }
+    EXPECT_NE(first.out.find("autoplay: 2 levels, 2 won, 0 failed"), std::string::npos) << first.out;
+
+    const auto second = runMorphrace({"play", "--headless", "--autoplay", "1", "--data-dir", data.path()}, "");
+    ASSERT_EQ(second.status, 0) << second.err;
+    const auto again = levelLines(second.out);
+    ASSERT_EQ(again.size(), 1u) << second.out;
+    EXPECT_EQ(again[0].level, 1) << "the stored level survived the relaunch";
+    EXPECT_EQ(again[0].stored, 2);
+}
+
+TEST(PlayAutoplay, BadOptionsAreRefusedWithAMessage) {
+    const auto r = runMorphrace({"play", "--headless", "--autoplay", "0"}, "");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("--autoplay"), std::string::npos) << r.err;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSoakLevels = 500;
+#else
+constexpr int kSoakLevels = 150;
+#endif
+
+TEST(PlayAutoplay, SoakManyLevelsInOneProcess) {
+    const auto r = runMorphrace({"play", "--headless", "--autoplay", std::to_string(kSoakLevels), "--check"}, "");
+    ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0) << r.err;
+    const auto played = levelLines(r.out);
+    ASSERT_EQ(played.size(), static_cast<std::size_t>(kSoakLevels));
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        EXPECT_EQ(played[i].outcome, "won") << "level line " << i;
+        EXPECT_EQ(played[i].level, static_cast<int>(i % 2) + 1) << "level line " << i;
+    }
+    EXPECT_NE(r.out.find("check: ok"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace mr::app_test
