@@ -1,0 +1,95 @@
+// Once a race runs, a frame takes nothing from the heap: no operator new at all, and from Bullet
+// only the small child array it makes for each new pair of a compound body (the racer's sphere
+// meeting another piece of ground or another volume for the first time). Counted on a second
+// race of level 1 in one engine, so that every reusable buffer had its first race to grow.
+#include "bench/AllocationCounter.h"
+#include "engine/physics/PhysicsAlloc.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Preferences.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/constant.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlay.h"
+#include "tests/game/RealScene.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace mr::game {
+namespace {
+
+std::atomic<std::size_t> gBullet{0};
+
+void* countedBulletAlloc(std::size_t size) {
+    gBullet.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+
+// Both hooks are malloc and free underneath, so Bullet may free across the switch.
+struct BulletCounted {
+    BulletCounted() { setPhysicsAllocHooks(&countedBulletAlloc, &std::free); }
+    ~BulletCounted() { setPhysicsAllocHooks(nullptr, nullptr); }
+};
+
+// Runs the open level to its end; counts from `warmUp` seconds into the race up to the frame
+// before the one that ends it (that frame shows panels and stores progress).
+struct Counted {
+    std::size_t byNew = 0;
+    std::size_t byBullet = 0;
+    std::int64_t frames = 0;
+    bool won = false;
+};
+
+Counted raceCounting(Engine& engine, double warmUp) {
+    AutoplayBot bot(engine);
+    GamePlay* screen = GameManager::get()->gameplay.get();
+    double countFrom = -1.0;
+    std::size_t newBefore = 0, bulletBefore = 0, newLast = 0, bulletLast = 0;
+    Counted c;
+    for (int frame = 0; frame < 60 * 300 && !screen->once; ++frame) {
+        newLast = bench::allocationCount();
+        bulletLast = gBullet.load();
+        bot.act();
+        engine.runFrame();
+        if (constant::isGame_Start && countFrom < 0.0) countFrom = engine.time().time() + warmUp;
+        if (countFrom < 0.0 || engine.time().time() < countFrom) continue;
+        if (c.frames == 0) {
+            newBefore = bench::allocationCount();
+            bulletBefore = gBullet.load();
+        }
+        ++c.frames;
+    }
+    c.byNew = newLast - newBefore;  // up to the start of the frame that ended the level
+    c.byBullet = bulletLast - bulletBefore;
+    c.frames -= 1;
+    c.won = screen->levelCompletePanel->activeInHierarchy();
+    return c;
+}
+
+TEST(RaceAllocations, ASecondRaceOfALevelTakesNothingFromTheHeapPerFrame) {
+    BulletCounted hooks;
+    test::RealScene scene;
+    ASSERT_TRUE(scene.open());
+    Engine& e = *scene.engine;
+    const Counted first = raceCounting(e, 2.0);
+    ASSERT_TRUE(first.won);
+    const std::size_t beforeReload = bench::allocationCount();
+    e.prefs().SetInt(constant::unlockLevel, 1);  // the same level again
+    GameManager::get()->gameplay->Restartbtn();
+    const int before = e.scenes().GetActiveScene().handle;
+    for (int frame = 0; frame < 600 && e.scenes().GetActiveScene().handle == before; ++frame) e.runFrame();
+    ASSERT_NE(e.scenes().GetActiveScene().handle, before);
+    ASSERT_GT(bench::allocationCount(), beforeReload) << "the counter sees a scene load";
+
+    const Counted second = raceCounting(e, 2.0);
+    ASSERT_TRUE(second.won);
+    ASSERT_GT(second.frames, 2000);
+    EXPECT_EQ(second.byNew, 0u) << "operator new calls in " << second.frames << " racing frames";
+    const std::size_t colliders = e.findModule<PhysicsWorld>()->colliderCount();
+    EXPECT_LE(second.byBullet, colliders) << "at most one per pair the racer meets";
+}
+
+}  // namespace
+}  // namespace mr::game
