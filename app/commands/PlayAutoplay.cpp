@@ -5,6 +5,7 @@
 #include "game/constant.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
+#include "menus/autoplay/MenuAutoplay.h"
 
 #include <malloc.h>
 
@@ -16,7 +17,9 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (g++ ships no header for it): bytes the program holds now, freed
+// blocks waiting in the sanitizer's quarantine left out.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace mr::app {
@@ -72,7 +75,6 @@ void addAutoplayOptions(CLI::App& command, AutoplayArgs& args) {
 int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, const char* why) {
     auto settings = checkLaunchOptions(launchOptions, "play");
     if (!settings) return 2;
-    if (!settings->scene) settings->scene = "Gameplay";
     // Without --data-dir: preferences in memory and no log file.
     if (launchOptions.dataDir.empty()) settings->dataDir.clear();
     auto engine = launch(*settings, "play", false);
@@ -84,6 +86,20 @@ int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, co
     }
     std::printf("morphrace play: %s; headless autoplay of %d level%s\n", why, args.levels, args.levels == 1 ? "" : "s");
     std::fflush(stdout);
+
+    // A player starts at the splash and reaches the levels through the main menu's play button;
+    // only a --scene naming the gameplay scene skips that road.
+    if (engine->scenes().GetActiveScene().buildIndex != gameplay) {
+        const menus::MenuAutoplayResult road = menus::playIntoGameplay(*engine);
+        if (!road.reachedGameplay) {
+            std::fprintf(stderr, "morphrace play: %s\n",
+                         road.reachedMenu ? "the gameplay screen did not open after the main menu's play button"
+                                          : "the main menu did not show");
+            return 1;
+        }
+        std::printf("menu after %.2f s, play pressed, gameplay screen after %.2f s\n", road.menuAt, road.gameplayAt);
+        std::fflush(stdout);
+    }
 
     int won = 0;
     int failed = 0;

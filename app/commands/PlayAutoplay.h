@@ -1,7 +1,9 @@
 #pragma once
-// The headless side of `morphrace play`: the autoplay bot plays a number of levels of the
-// gameplay scene one after another and each level gets one line of output, then a summary.
+// The headless side of `morphrace play`: it starts where a player starts, at the splash, waits
+// for the main menu and presses its play button; then the autoplay bot plays a number of levels
+// of the gameplay scene one after another and each level gets one line of output, then a summary.
 //   morphrace play: --headless given; headless autoplay of 2 levels
+//   menu after 0.85 s, play pressed, gameplay screen after 1.70 s
 //   level 1  won       48.75 s    2925 frames  stored level 2
 //   autoplay: 2 levels, 2 won, 0 failed; 103.93 s of game time in 6236 frames; 0.31 s of CPU
 // With --check it also verifies, after every level, what must always hold (the stored level is a

@@ -41,14 +41,12 @@ int DriveRun::request(nlohmann::json r) {
     return n;
 }
 
-bool DriveRun::run(const std::string& dataDir) {
+ProcessOutput runMorphrace(const std::vector<std::string>& args, const std::string& input) {
     TempFolder io;
     const std::string in = io.path() + "/in", out = io.path() + "/out", err = io.path() + "/err";
-    {
-        std::ofstream f(in, std::ios::binary);
-        for (const auto& r : requests_) f << r.dump() << "\n";
-    }
-    std::vector<std::string> argv{MORPHRACE_EXE, "drive", "--data-dir", dataDir};
+    std::ofstream(in, std::ios::binary) << input;
+    std::vector<std::string> argv{MORPHRACE_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
@@ -65,17 +63,27 @@ bool DriveRun::run(const std::string& dataDir) {
         _exit(127);
     }
     int status = 0;
-    const bool exited = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    err_ = readFile(err);
+    ProcessOutput r;
+    r.exitedZero = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    r.out = readFile(out);
+    r.err = readFile(err);
+    return r;
+}
+
+bool DriveRun::run(const std::string& dataDir) {
+    std::string input;
+    for (const auto& r : requests_) input += r.dump() + "\n";
+    const ProcessOutput p = runMorphrace({"drive", "--data-dir", dataDir}, input);
+    err_ = p.err;
     replies_.clear();
-    std::istringstream lines(readFile(out));
+    std::istringstream lines(p.out);
     std::string line;
     while (std::getline(lines, line)) {
         auto parsed = nlohmann::json::parse(line, nullptr, false);
         EXPECT_FALSE(parsed.is_discarded()) << "not JSON: " << line;
         replies_.push_back(parsed);
     }
-    return exited;
+    return p.exitedZero;
 }
 
 nlohmann::json DriveRun::result(int n) const {

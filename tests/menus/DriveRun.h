@@ -8,6 +8,15 @@
 
 namespace mr::menus::test {
 
+struct ProcessOutput {
+    bool exitedZero = false;
+    std::string out;
+    std::string err;
+};
+
+// Runs `morphrace <args>` with `input` on its standard input.
+ProcessOutput runMorphrace(const std::vector<std::string>& args, const std::string& input);
+
 class DriveRun {
 public:
     // Adds a request; returns its number for reply().

@@ -1,7 +1,7 @@
 // The whole road from a fresh install, through the real executable: launch, the splash bar opens
 // the menu, the first-run defaults are stored, the shop sells a character for coins put in the
 // store, a level is chosen and the gameplay scene opens with that character; a second launch in
-// a new process still owns the purchase.
+// a new process still owns the purchase. The headless autoplay takes the same road.
 #include "tests/menus/DriveRun.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +84,24 @@ TEST(Road, FromAFreshInstallThroughTheShopIntoALevelAndTheBuyOutlivesTheProcess)
     EXPECT_EQ(second.result(unlockedLook).value("activeInHierarchy", false), true);
     EXPECT_EQ(second.result(buyButton).value("activeInHierarchy", true), false) << "nothing to buy twice";
     EXPECT_EQ(second.result(again), 2);
+}
+
+TEST(Road, TheHeadlessAutoplayStartsAtTheSplashAndPressesTheMenusPlayButton) {
+    TempFolder data;
+    const test::ProcessOutput r = test::runMorphrace({"play", "--headless", "--autoplay", "1", "--data-dir", data.path()}, "");
+    ASSERT_TRUE(r.exitedZero) << r.out << r.err;
+    const auto menu = r.out.find("menu after 0.85 s, play pressed, gameplay screen after 1.70 s");
+    const auto level = r.out.find("level 1  won");
+    ASSERT_NE(menu, std::string::npos) << r.out;
+    ASSERT_NE(level, std::string::npos) << r.out;
+    EXPECT_LT(menu, level);
+
+    DriveRun after;
+    const int character = after.request(prefsGet("unlockCharcter1"));
+    const int stored = after.request(prefsGet("unlocklevel"));
+    ASSERT_TRUE(after.run(data.path())) << after.err();
+    EXPECT_EQ(after.result(character), 1) << "the menu stored its first-run defaults on the way";
+    EXPECT_EQ(after.result(stored), 2);
 }
 
 }  // namespace
