@@ -1,7 +1,8 @@
 #pragma once
-// A level-sized scene built in code for the frame-time benchmark: a track of coloured surface
-// pieces with rails, zone gates with trigger volumes, trees, a primitive-built car driving along
-// with the camera behind it, and the play screen's user interface (texts, buttons, a progress bar).
+// A crowded scene built in code for the frame-time benchmark, well beyond what a level of the game
+// holds: a long track of coloured surface pieces with rails, zone gates with trigger volumes, two
+// rows of trees, a primitive-built car driving along with the camera behind it, and a play
+// screen's user interface (texts, buttons, a progress bar).
 namespace mr {
 class Engine;
 }
@@ -14,7 +15,7 @@ struct BenchLevelCounts {
     int triggers = 0;
 };
 
-// Puts the level in the build list, loads it and says what it holds.
+// Puts the scene in the build list, loads it and says what it holds.
 BenchLevelCounts loadBenchLevel(Engine& engine);
 
 }  // namespace mr::bench

@@ -1,14 +1,18 @@
-// Frame time of the window front end: 300 frames of a level-sized scene at 1280x720, drawn off
-// screen (SDL's offscreen driver without a display), against an empty frame (clear and swap) in
-// the same run. Each frame is timed to the end of its GPU work (glFinish), so the mean and the
-// 99th percentile are what a player's frame would cost. The engine's own frame is not timed.
+// Frame time of the window front end at 1280x720, drawn off screen (SDL's offscreen driver
+// without a display): 300 frames of the game's first level, and of a crowded scene built in code,
+// against an empty frame (clear and swap) in the same run. Each frame is timed to the end of its
+// GPU work (glFinish), so the mean and the 99th percentile are what a player's frame would cost.
+// The engine's own frame (game logic, physics) runs between the timed frames and is not timed.
 //
 //   render_bench [--width W] [--height H] [--samples N] [google benchmark flags]
 #include "bench/render/BenchLevel.h"
+#include "bench/render/GameLevel.h"
 
 #include "render/Frontend.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiOrder.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -16,10 +20,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -47,43 +54,48 @@ FrameStats statsOf(std::vector<double> ms) {
     return s;
 }
 
-struct Bench {
-    mr::Engine* engine = nullptr;
-    mr::Frontend* frontend = nullptr;
-    std::map<std::string, FrameStats> results;  // the last run of each benchmark
+// One scene in its own engine and window.
+struct Stage {
+    std::string name;
+    std::unique_ptr<mr::Engine> engine;
+    std::unique_ptr<mr::Frontend> frontend;
+    std::function<void(mr::Engine&)> rewind;  // puts the scene back where a run starts
+    std::string contents;
 };
 
-using FrameFn = void (*)(Bench&);
+using Results = std::map<std::string, FrameStats>;  // by benchmark name
 
-void emptyFrame(Bench& b) {
-    const glm::ivec2 size = b.frontend->window().drawableSize();
+void emptyFrame(Stage& stage) {
+    mr::RenderWindow& w = stage.frontend->window();
+    SDL_GL_MakeCurrent(w.sdl(), w.glContext());
+    const glm::ivec2 size = w.drawableSize();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    b.frontend->window().swap();
+    w.swap();
 }
 
-void levelFrame(Bench& b) {
-    b.frontend->render();
-    b.frontend->present();
+void sceneFrame(Stage& stage) {
+    stage.frontend->render();
+    stage.frontend->present();
 }
 
-void runFrames(benchmark::State& state, Bench& b, const char* name, FrameFn frame, bool debugView) {
-    // Every run drives the same stretch of track, so the runs draw the same things.
-    if (mr::GameObject* player = b.engine->findByPath("Player")) player->transform().setPosition({0, 0, 0});
-    b.frontend->setDebugView(debugView);
+void runFrames(benchmark::State& state, Results& results, Stage& stage, const std::string& name, void (*frame)(Stage&),
+               bool debugView) {
+    if (stage.rewind) stage.rewind(*stage.engine);
+    stage.frontend->setDebugView(debugView);
     for (int i = 0; i < kWarmUpFrames; ++i) {
-        b.engine->runFrame();
-        frame(b);
+        stage.engine->runFrame();
+        frame(stage);
     }
     glFinish();
     std::vector<double> times;
     times.reserve(kFrames);
     for (auto _ : state) {
-        b.engine->runFrame();  // moves the car and the camera; not part of the drawing cost
+        stage.engine->runFrame();  // moves the player and the camera; not part of the drawing cost
         const auto start = std::chrono::steady_clock::now();
-        frame(b);
+        frame(stage);
         glFinish();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
@@ -93,8 +105,8 @@ void runFrames(benchmark::State& state, Bench& b, const char* name, FrameFn fram
     state.counters["mean_ms"] = s.meanMs;
     state.counters["p99_ms"] = s.p99Ms;
     state.counters["max_ms"] = s.maxMs;
-    b.results[name] = s;
-    b.frontend->setDebugView(false);
+    results[name] = s;
+    stage.frontend->setDebugView(false);
 }
 
 int intFlag(int& argc, char** argv, const char* name, int fallback) {
@@ -108,6 +120,19 @@ int intFlag(int& argc, char** argv, const char* name, int fallback) {
     return fallback;
 }
 
+std::string describe(const mr::Engine& engine) {
+    std::size_t meshes = 0;
+    for (const auto* m : engine.FindObjectsOfType<mr::MeshRenderer>()) meshes += m->isActiveAndEnabled() ? 1 : 0;
+    return std::to_string(meshes) + " mesh renderers, " + std::to_string(mr::uiDrawOrder(engine).size()) + " UI elements";
+}
+
+bool openFrontend(Stage& stage, const mr::FrontendOptions& options) {
+    stage.frontend = mr::Frontend::open(*stage.engine, options);
+    if (stage.frontend) return true;
+    for (const auto& line : stage.engine->log().since(0)) std::fprintf(stderr, "%s\n", line.text.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,9 +141,6 @@ int main(int argc, char** argv) {
     const int samples = intFlag(argc, argv, "--samples", 4);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
-    mr::Engine engine(mr::EngineOptions{false});
-    const mr::bench::BenchLevelCounts counts = mr::bench::loadBenchLevel(engine);
 
     mr::FrontendOptions options;
     options.window.title = "morphrace render bench";
@@ -130,36 +152,67 @@ int main(int argc, char** argv) {
     options.window.offscreenWithoutDisplay = true;
     options.frameSize = glm::ivec2(width, height);
     options.samples = samples;
-    const auto openStart = std::chrono::steady_clock::now();
-    std::unique_ptr<mr::Frontend> frontend = mr::Frontend::open(engine, options);
-    if (!frontend) {
-        for (const auto& line : engine.log().since(0)) std::fprintf(stderr, "%s\n", line.text.c_str());
-        return 1;
-    }
-    frontend->render();
-    frontend->present();
-    glFinish();
-    const double firstFrameMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openStart).count();
 
-    Bench b{&engine, frontend.get(), {}};
-    benchmark::RegisterBenchmark("Frame/Empty", [&b](benchmark::State& s) { runFrames(s, b, "Frame/Empty", emptyFrame, false); })
+    std::vector<std::unique_ptr<Stage>> stages;
+    {
+        auto level = std::make_unique<Stage>();
+        level->name = "Level";
+        level->engine = std::make_unique<mr::Engine>(mr::EngineOptions{false});
+        std::string why;
+        if (mr::bench::startGameLevel(*level->engine, mr::bench::sourceAssets(), why)) {
+            level->contents = "the game's first level: " + describe(*level->engine);
+            stages.push_back(std::move(level));
+        } else {
+            std::fprintf(stderr, "render_bench: no game level (%s); timing the crowded scene only\n", why.c_str());
+        }
+    }
+    {
+        auto crowd = std::make_unique<Stage>();
+        crowd->name = "Crowd";
+        crowd->engine = std::make_unique<mr::Engine>(mr::EngineOptions{false});
+        const mr::bench::BenchLevelCounts counts = mr::bench::loadBenchLevel(*crowd->engine);
+        crowd->rewind = [](mr::Engine& e) {
+            if (mr::GameObject* player = e.findByPath("Player")) player->transform().setPosition({0, 0, 0});
+        };
+        crowd->contents = "a crowded scene: " + std::to_string(counts.meshes) + " mesh renderers, " +
+                          std::to_string(counts.uiElements) + " UI elements, " + std::to_string(counts.triggers) + " trigger volumes";
+        stages.push_back(std::move(crowd));
+    }
+    std::vector<double> firstFrameMs;
+    for (auto& stage : stages) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!openFrontend(*stage, options)) return 1;
+        sceneFrame(*stage);
+        glFinish();
+        firstFrameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+
+    Results results;
+    Stage& first = *stages.front();
+    benchmark::RegisterBenchmark("Frame/Empty", [&](benchmark::State& s) { runFrames(s, results, first, "Frame/Empty", emptyFrame, false); })
         ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Frame/Level", [&b](benchmark::State& s) { runFrames(s, b, "Frame/Level", levelFrame, false); })
-        ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Frame/LevelDebugView", [&b](benchmark::State& s) { runFrames(s, b, "Frame/LevelDebugView", levelFrame, true); })
-        ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+    for (auto& stage : stages) {
+        Stage* st = stage.get();
+        const std::string plain = "Frame/" + st->name;
+        const std::string debug = "Frame/" + st->name + "DebugView";
+        benchmark::RegisterBenchmark(plain.c_str(), [&results, st, plain](benchmark::State& s) { runFrames(s, results, *st, plain, sceneFrame, false); })
+            ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(debug.c_str(), [&results, st, debug](benchmark::State& s) { runFrames(s, results, *st, debug, sceneFrame, true); })
+            ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     std::printf("\n%dx%d, %d-sample multisampling, video driver '%s', renderer '%s'\n", width, height, samples,
-                frontend->window().driverName().c_str(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("level: %d mesh renderers, %d UI elements, %d trigger volumes; first frame (window, shaders, fonts) %.0f ms\n",
-                counts.meshes, counts.uiElements, counts.triggers, firstFrameMs);
-    const auto empty = b.results.find("Frame/Empty");
-    std::printf("%-22s %10s %10s %10s %12s\n", "frames of 300", "mean ms", "p99 ms", "max ms", "mean/empty");
-    for (const auto& [name, s] : b.results) {
-        const double ratio = empty != b.results.end() && empty->second.meanMs > 0 ? s.meanMs / empty->second.meanMs : 0.0;
+                first.frontend->window().driverName().c_str(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        std::printf("%s: %s; first frame (window, shaders, fonts) %.0f ms\n", stages[i]->name.c_str(), stages[i]->contents.c_str(),
+                    firstFrameMs[i]);
+    }
+    const auto empty = results.find("Frame/Empty");
+    std::printf("%-22s %10s %10s %10s %12s\n", "300 frames", "mean ms", "p99 ms", "max ms", "mean/empty");
+    for (const auto& [name, s] : results) {
+        const double ratio = empty != results.end() && empty->second.meanMs > 0 ? s.meanMs / empty->second.meanMs : 0.0;
         std::printf("%-22s %10.3f %10.3f %10.3f %12.1f\n", name.c_str(), s.meanMs, s.p99Ms, s.maxMs, ratio);
     }
     return 0;
