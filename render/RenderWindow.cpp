@@ -1,5 +1,7 @@
 #include "render/RenderWindow.h"
 
+#include "render/DriverQuirks.h"
+
 #include "engine/log/Log.h"
 
 #include <SDL.h>
@@ -24,6 +26,7 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const WindowOptions& options, L
         // Only X is named: go straight to it rather than probing Wayland (which complains).
         else if (displayNamed() && (wayland == nullptr || *wayland == '\0')) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
+    keepGraphicsDriverLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log.error(std::string("render: cannot start video: ") + SDL_GetError());
         return nullptr;
