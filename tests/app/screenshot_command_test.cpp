@@ -56,7 +56,9 @@ TEST(ScreenshotCommand, WritesAPngOfTheAskedSizeAfterTheScriptAndRepeatsExactly)
 TEST(ScreenshotCommand, BadRequestsFailWithAMessageAndNoPicture) {
     TempDir dir;
     const std::string out = dir.path() + "/never.png";
-    if (noFrontEnd(runMorphrace({"screenshot", "--assets", gameAssets(), "--out", out}, ""))) {
+    if (noFrontEnd(runMorphrace({"screenshot", "--assets", gameAssets(), "--width", "8", "--height", "8", "--out",
+                                 dir.path() + "/probe.png"},
+                                ""))) {
         GTEST_SKIP() << "this build has no window front end";
     }
     const std::string script = dir.path() + "/bad.jsonl";
