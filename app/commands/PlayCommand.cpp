@@ -30,10 +30,12 @@ struct PlayArgs {
     AutoplayArgs autoplay;
 };
 
+#if MORPHRACE_HAS_RENDER
 bool videoDriverChosen() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver != nullptr && *driver != '\0';
 }
+#endif
 
 int play(const PlayArgs& args) {
 #if MORPHRACE_HAS_RENDER

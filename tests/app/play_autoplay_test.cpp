@@ -1,12 +1,13 @@
 // `morphrace play --headless --autoplay N` as a player starts it: the bot plays the game's own
 // levels one after another, one line each, then a summary. Across two launches on one data
 // folder the stored level keeps cycling 1 -> 2 -> 1. The soak plays hundreds of levels in one
-// process with the invariants checked after every level (500 in the sanitizer builds).
+// process with the invariants checked after every level (500 in the asan build, where leaks and
+// memory errors would show).
 #include "tests/app/DriveProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,12 +23,17 @@ struct Played {
 };
 
 std::vector<Played> levelLines(const std::string& out) {
-    static const std::regex line(R"(^level (\d+)\s+(won|failed)\s+([0-9.]+) s\s+(\d+) frames\s+stored level (\d+))");
     std::vector<Played> played;
     std::istringstream in(out);
     for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_search(text, m, line)) played.push_back({std::stoi(m[1]), m[2], std::stod(m[3]), std::stoi(m[5])});
+        Played p;
+        char outcome[16] = {};
+        long long frames = 0;
+        if (std::sscanf(text.c_str(), "level %d %15s %lf s %lld frames stored level %d", &p.level, outcome, &p.seconds,
+                        &frames, &p.stored) == 5) {
+            p.outcome = outcome;
+            played.push_back(p);
+        }
     }
     return played;
 }
@@ -63,7 +69,7 @@ TEST(PlayAutoplay, BadOptionsAreRefusedWithAMessage) {
     EXPECT_NE(r.err.find("--autoplay"), std::string::npos) << r.err;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
 constexpr int kSoakLevels = 500;
 #else
 constexpr int kSoakLevels = 150;
