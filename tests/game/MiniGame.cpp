@@ -97,18 +97,18 @@ void MiniGame::build(Engine& e) {
         auto* movement = body.AddComponent<CharacterMovement>();
         movement->rb.reset(rb);
         auto* controller = body.AddComponent<PlayerController>();
-        for (const FormSpec& spec : options_.forms) {
-            GameObject& formObject = e.createObject(spec.name, &body);
+        for (const FormSpec& entry : options_.forms) {
+            GameObject& formObject = e.createObject(entry.name, &body);
             formObject.SetActive(false);
             auto* form = formObject.AddComponent<PlayerStates>();
-            form->Current_Player = spec.kind;
+            form->Current_Player = entry.kind;
             form->cm.reset(movement);
             form->rb.reset(rb);
-            form->startSpeed = spec.startSpeed;
-            form->maxSpeed = spec.maxSpeed;
-            form->minSpeed = spec.minSpeed;
-            form->changeTime = spec.changeTime;
-            form->decreasDuration = spec.decreasDuration;
+            form->startSpeed = entry.startSpeed;
+            form->maxSpeed = entry.maxSpeed;
+            form->minSpeed = entry.minSpeed;
+            form->changeTime = entry.changeTime;
+            form->decreasDuration = entry.decreasDuration;
             controller->totalPlayer.emplace_back(form);
         }
         gameplay->players.emplace_back(&body);
