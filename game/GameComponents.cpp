@@ -19,7 +19,6 @@
 namespace mr::game {
 
 void registerGameComponents(Engine& engine) {
-    installFormTweens(engine);
     TypeRegistry& types = engine.types();
     if (types.find("GamePlay")) return;  // already registered with this engine
     types.add<GameManager>("GameManager");

@@ -1,7 +1,7 @@
 #include "game/forms/FormTweens.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/EngineModule.h"
+#include "engine/modules/TweenModule.h"
 #include "engine/tween/TweenStore.h"
 #include "game/forms/PlayerStates.h"
 #include "game/player/CharacterMovement.h"
@@ -24,14 +24,7 @@ struct LocalRotationSetter {
 
 }  // namespace
 
-void installFormTweens(Engine& engine) {
-    if (!engine.findModule<FormTweenModule>()) engine.addModule(std::make_unique<FormTweenModule>());
-}
-
-TweenStore* tweenStoreOf(Engine& engine) {
-    FormTweenModule* module = engine.findModule<FormTweenModule>();
-    return module ? &module->store() : nullptr;
-}
+TweenStore* tweenStoreOf(Engine& engine) { return &tweensOf(engine); }
 
 void startSpeedTween(CharacterMovement& movement, float target, float duration) {
     TweenStore* store = tweenStoreOf(movement.engine());

@@ -2,7 +2,6 @@
 // The tweens of the vehicle forms, kept in the engine's tween store: speed tweens that write a
 // character's moveSpeed, and local-rotation tweens of a form's model. Many run at once (a zone
 // starts one on every physics step); none replaces another.
-#include "engine/core/EngineModule.h"
 #include "engine/tween/TweenStore.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -17,20 +16,7 @@ namespace mr::game {
 class CharacterMovement;
 class PlayerStates;
 
-// Owns the tween store of the forms and advances it once per frame by the scaled frame time,
-// after delayed calls and routines.
-class FormTweenModule final : public EngineModule {
-public:
-    TweenStore& store() { return store_; }
-    void afterRoutines(float scaledDt, float /*unscaledDt*/) override { store_.update(scaledDt); }
-
-private:
-    TweenStore store_;
-};
-
-// Adds the module to `engine` unless it has one.
-void installFormTweens(Engine& engine);
-// The forms' tween store; null when the engine runs without the module.
+// The engine's tween store, which the forms' tweens live in.
 TweenStore* tweenStoreOf(Engine& engine);
 
 // Tweens `movement.moveSpeed` from its value now to `target` over `duration` seconds of game time

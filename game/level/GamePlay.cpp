@@ -131,7 +131,9 @@ void GamePlay::ResponePositonPlayer() {
 }
 
 void GamePlay::click() {
-    // The shared click sound plays here once the sound manager exists.
+    // The shared click sound belongs to the menus, which are built on top of the game: reach the
+    // sound manager through its registered name. No sound manager, no click.
+    if (Component* sound = engine().findComponentByTypeName("soundManager", true)) sound->callHandler("Click");
 }
 
 void GamePlay::startbtnPressed() {

@@ -7,6 +7,9 @@
 #include "game/level/GamePlay.h"
 #include "game/level/LevelController.h"
 #include "game/player/PlayerController.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
+#include "menus/sound/soundManager.h"
 #include "tests/game/MiniGame.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +232,46 @@ TEST(GameplayScreen, WithoutARegistryTheRelayedCallsDoNothing) {
     g.gameplay().winGame();
     EXPECT_EQ(g.activeFormNumber(), 1);
     EXPECT_TRUE(g.active("UI/LevelCompletePanel")) << "a win still ends the level";
+}
+
+}  // namespace
+}  // namespace mr::game
+
+namespace mr::game {
+namespace {
+
+// The click sound lives with the menus' sound manager, found by its registered type name.
+TEST(GameplayScreen, ButtonsThatClickPlayTheSoundManagersClick) {
+    using Handler = void (GamePlay::*)();
+    const std::pair<const char*, Handler> presses[] = {
+        {"pause", &GamePlay::PausebtnPressed}, {"resume", &GamePlay::ResumeBtnPressed},
+        {"restart", &GamePlay::Restartbtn},    {"next", &GamePlay::nextbtnpressed},
+        {"home", &GamePlay::homebtnpressed},   {"start (no click)", &GamePlay::startbtnPressed},
+    };
+    for (const auto& [what, handler] : presses) {
+        SCOPED_TRACE(what);
+        MiniGame g;
+        g.step();
+        auto* audio = g.engine().findModule<AudioModule>();
+        ASSERT_NE(audio, nullptr);
+        const std::size_t before = audio->events().size();
+        (g.gameplay().*handler)();
+        EXPECT_EQ(audio->events().size(), before) << "no sound manager: no click";
+
+        g.engine().types().add<menus::soundManager>("soundManager");
+        GameObject& sound = g.engine().createObject("Sound");
+        auto* source = sound.AddComponent<AudioSource>();
+        auto* manager = sound.AddComponent<menus::soundManager>();
+        manager->click = std::make_shared<const AudioClip>(AudioClip::click("click"));
+        manager->source.reset(source);
+        (g.gameplay().*handler)();
+        const bool clicks = handler != &GamePlay::startbtnPressed;
+        ASSERT_EQ(audio->events().size(), before + (clicks ? 1u : 0u));
+        if (clicks) {
+            EXPECT_EQ(audio->events().back().clip, "click");
+            EXPECT_TRUE(audio->events().back().oneShot);
+        }
+    }
 }
 
 }  // namespace
