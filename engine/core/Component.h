@@ -88,6 +88,7 @@ private:
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
     bool destroyRequested_ = false;
+    unsigned frameHooks_ = 7u;  // FrameHook bits of its registered type; all for unregistered types
 };
 
 // Marks components written as game behaviour (scripts), as opposed to engine data components.

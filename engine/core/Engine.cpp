@@ -94,19 +94,19 @@ Component* Engine::findComponentByTypeName(std::string_view typeName, bool inclu
     return nullptr;
 }
 
-void Engine::collectLive(std::vector<Component*>& out) const {
+void Engine::collectLive(std::vector<Component*>& out, unsigned hook) const {
     out.clear();
     for (const auto& o : objects_) {
         if (!o->activeInHierarchy_ || o->destroyRequested_) continue;
         for (const auto& c : o->components_) {
-            if (c->enabled_ && c->started_ && !c->destroyRequested_) out.push_back(c.get());
+            if ((c->frameHooks_ & hook) && c->enabled_ && c->started_ && !c->destroyRequested_) out.push_back(c.get());
         }
     }
 }
 
 template <class Fn>
-void Engine::forEachLive(Fn&& fn) {
-    collectLive(passScratch_);
+void Engine::forEachLive(unsigned hook, Fn&& fn) {
+    collectLive(passScratch_, hook);
     // What a pass deactivates, disables or destroys is skipped for the rest of it.
     for (Component* c : passScratch_) {
         if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) fn(*c);
@@ -118,17 +118,17 @@ void Engine::frame(double realDeltaSeconds) {
     mainThread_.drain();
     runPendingStarts();
     while (time_.beginFixedStep()) {
-        forEachLive([](Component& c) { c.FixedUpdate(); });
+        forEachLive(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         for (auto& m : modules_) m->fixedStep(Time::kFixedDeltaTime);
         time_.endFixedStep();
     }
     for (auto& m : modules_) m->beforeUpdate();
     runPendingStarts();
-    forEachLive([](Component& c) { c.Update(); });
+    forEachLive(kUpdateHook, [](Component& c) { c.Update(); });
     delayed_.tick();
     routines_.tick();
     for (auto& m : modules_) m->afterRoutines(time_.deltaTime(), time_.unscaledDeltaTime());
-    forEachLive([](Component& c) { c.LateUpdate(); });
+    forEachLive(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     processDestroyQueue();
     processSceneRequests();
     for (auto& m : modules_) m->endFrame();

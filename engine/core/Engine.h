@@ -125,9 +125,9 @@ public:
 
 private:
     void runPendingStarts();
-    void collectLive(std::vector<Component*>& out) const;
+    void collectLive(std::vector<Component*>& out, unsigned hook) const;
     template <class Fn>
-    void forEachLive(Fn&& fn);
+    void forEachLive(unsigned hook, Fn&& fn);
     void enableHooks(Component& c);
     void disableHooks(Component& c);
     bool computeActive(const GameObject& o) const;

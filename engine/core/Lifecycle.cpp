@@ -58,6 +58,7 @@ void Engine::refreshActive(GameObject& o) {
 }
 
 void Engine::componentAdded(Component& c) {
+    if (const TypeInfo* type = types_.of(c)) c.frameHooks_ = type->frameHooks;
     if (c.owner_->activeInHierarchy_) enableHooks(c);
 }
 

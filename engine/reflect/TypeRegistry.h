@@ -56,8 +56,22 @@ struct EventInfo {
     std::function<void(Component&, std::function<void()>)> addListener;
 };
 
+// Per-frame hooks a type overrides; the frame loop calls a hook only on types that have it.
+enum FrameHook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u, kAllFrameHooks = 7u };
+
+template <class T>
+constexpr unsigned frameHooksOf() {
+    using Plain = void (Component::*)();
+    unsigned hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) hooks |= kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) hooks |= kLateUpdateHook;
+    return hooks;
+}
+
 struct TypeInfo {
     std::string name;
+    unsigned frameHooks = kAllFrameHooks;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::vector<HandlerInfo> handlers;
@@ -166,6 +180,7 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(T);
+        info->frameHooks = frameHooksOf<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }

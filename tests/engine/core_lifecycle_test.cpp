@@ -177,3 +177,25 @@ TEST(Lifecycle, PathsResolveThroughChildrenFirstMatchWins) {
 
 }  // namespace
 }  // namespace mr::test
+
+namespace mr::test {
+namespace {
+
+struct OnlyUpdates : Behaviour {
+    void Update() override {}
+};
+struct Inherits : OnlyUpdates {};
+struct NoFrameHooks : Behaviour {
+    void Start() override {}
+};
+
+TEST(Lifecycle, FrameHooksAreKnownPerTypeIncludingInheritedOverrides) {
+    static_assert(frameHooksOf<Spy>() == kAllFrameHooks);
+    static_assert(frameHooksOf<OnlyUpdates>() == kUpdateHook);
+    static_assert(frameHooksOf<Inherits>() == kUpdateHook);
+    static_assert(frameHooksOf<NoFrameHooks>() == 0u);
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace mr::test
