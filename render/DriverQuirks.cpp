@@ -33,7 +33,9 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libGLX_mesa.so\n"
            "leak:libEGL_mesa.so\n"
            "leak:libX11.so\n"
-           "leak:libxcb.so\n";
+           "leak:libxcb.so\n"
+           // SDL's video start-up asks D-Bus for its screen-saver interface; libdbus keeps a buffer.
+           "leak:libdbus-1.so\n";
 }
 
 extern "C" const char* __tsan_default_suppressions();
