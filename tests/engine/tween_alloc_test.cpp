@@ -1,70 +1,15 @@
 // Once its vectors have grown, the tween store starts, advances, completes and kills tweens
-// without touching the heap. This file replaces the global operator new of the engine test
-// executable with one that only counts, then forwards to malloc like the default one.
+// without touching the heap. The engine test executable links the bench's counting operator new.
 #include "engine/tween/TweenStore.h"
+
+#include "bench/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<std::size_t> gAllocations{0};
-
-void* countedAlloc(std::size_t size) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* countedAlignedAlloc(std::size_t size, std::align_val_t align) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    void* p = nullptr;
-    return posix_memalign(&p, a < sizeof(void*) ? sizeof(void*) : a, size == 0 ? 1 : size) == 0 ? p : nullptr;
-}
-
-void* orThrow(void* p) {
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-
-// Out of line so that the compiler never sees free() meet a pointer from operator new (g++
-// warns about that mismatch once the replaced operator delete is inlined).
-[[gnu::noinline]] void countedFree(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-// Every form, the nothrow ones included, so that all of them pair with the deletes below.
-void* operator new(std::size_t size) { return orThrow(countedAlloc(size)); }
-void* operator new[](std::size_t size) { return orThrow(countedAlloc(size)); }
-void* operator new(std::size_t size, std::align_val_t align) { return orThrow(countedAlignedAlloc(size, align)); }
-void* operator new[](std::size_t size, std::align_val_t align) { return orThrow(countedAlignedAlloc(size, align)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return countedAlignedAlloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return countedAlignedAlloc(size, align);
-}
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete(void* p, std::align_val_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { countedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { countedFree(p); }
 
 namespace mr {
 namespace {
@@ -108,14 +53,14 @@ TEST(TweenAllocations, SteadyStateStartsUpdatesCompletionsAndKillsAllocateNothin
     const std::size_t running = store.count();
     ASSERT_GT(running, 0u);
 
-    const std::size_t before = gAllocations.load();
+    const std::size_t before = bench::allocationCount();
     playFrames(store, players, 200);
     store.killOwner(&players[3]);
     const TweenId id = store.to(loose, 2.0f, 1.0f);
     store.kill(id);
     store.update(0.0f);
     playFrames(store, players, 50);
-    const std::size_t after = gAllocations.load();
+    const std::size_t after = bench::allocationCount();
 
     EXPECT_EQ(after - before, 0u);
     EXPECT_GT(store.count(), 0u);
@@ -123,11 +68,11 @@ TEST(TweenAllocations, SteadyStateStartsUpdatesCompletionsAndKillsAllocateNothin
 
 TEST(TweenAllocations, CountingOperatorNewSeesOrdinaryAllocations) {
     // Guards the test above against a counter that never counts.
-    const std::size_t before = gAllocations.load();
-    auto* v = new std::vector<int>(100);
-    const std::size_t after = gAllocations.load();
-    delete v;
-    EXPECT_GE(after - before, 2u);
+    const std::size_t before = bench::allocationCount();
+    std::vector<int> v(100);
+    asm volatile("" : : "g"(v.data()) : "memory");  // keeps the allocation from being elided
+    const std::size_t after = bench::allocationCount();
+    EXPECT_GE(after - before, 1u);
 }
 
 }  // namespace
