@@ -1,37 +1,20 @@
 #pragma once
-// Runs `morphrace <args>` as a child process with the given standard input, and collects its
-// standard output, standard error and exit status. Files, not pipes, carry the streams, so a
-// large reply can never deadlock the test.
-#include <nlohmann/json.hpp>
+// `morphrace <args>` as a child process (see tests/support/ChildProcess.h), and the driver
+// tests' fixture assets.
+#include "tests/support/ChildProcess.h"
 
 #include <string>
 #include <vector>
 
 namespace mr::app_test {
 
-struct ProcessResult {
-    int status = -1;  // exit status, or -1 if it did not exit normally
-    std::string out;
-    std::string err;
-    // The output's lines, each parsed as JSON (a line that is not JSON fails the test).
-    std::vector<nlohmann::json> replies() const;
-};
+using test::ProcessResult;
+using test::TempDir;
 
-ProcessResult runMorphrace(const std::vector<std::string>& args, const std::string& input);
+inline ProcessResult runMorphrace(const std::vector<std::string>& args, const std::string& input) {
+    return test::runProgram(MORPHRACE_EXE, args, input);
+}
 
-// A fresh, empty folder under the system's temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-std::string fixtureAssets();
+inline std::string fixtureAssets() { return std::string(MORPHRACE_SOURCE_DIR) + "/tests/fixtures/drive"; }
 
 }  // namespace mr::app_test

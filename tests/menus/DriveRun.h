@@ -1,6 +1,8 @@
 #pragma once
 // One launch of `morphrace drive` as a child process: the requests go in as lines on standard
 // input (through a file, so nothing can deadlock), the replies come back by request number.
+#include "tests/support/ChildProcess.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -8,14 +10,13 @@
 
 namespace mr::menus::test {
 
-struct ProcessOutput {
-    bool exitedZero = false;
-    std::string out;
-    std::string err;
-};
+using ProcessOutput = mr::test::ProcessResult;
+using TempFolder = mr::test::TempDir;
 
 // Runs `morphrace <args>` with `input` on its standard input.
-ProcessOutput runMorphrace(const std::vector<std::string>& args, const std::string& input);
+inline ProcessOutput runMorphrace(const std::vector<std::string>& args, const std::string& input) {
+    return mr::test::runProgram(MORPHRACE_EXE, args, input);
+}
 
 class DriveRun {
 public:
@@ -35,17 +36,5 @@ private:
     std::string err_;
 };
 
-// A fresh, empty folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 }  // namespace mr::menus::test

@@ -89,7 +89,7 @@ TEST(Road, FromAFreshInstallThroughTheShopIntoALevelAndTheBuyOutlivesTheProcess)
 TEST(Road, TheHeadlessAutoplayStartsAtTheSplashAndPressesTheMenusPlayButton) {
     TempFolder data;
     const test::ProcessOutput r = test::runMorphrace({"play", "--headless", "--autoplay", "1", "--data-dir", data.path()}, "");
-    ASSERT_TRUE(r.exitedZero) << r.out << r.err;
+    ASSERT_TRUE(r.exitedZero()) << r.out << r.err;
     const auto menu = r.out.find("menu after 0.85 s, play pressed, gameplay screen after 1.70 s");
     const auto level = r.out.find("level 1  won");
     ASSERT_NE(menu, std::string::npos) << r.out;

@@ -1,4 +1,4 @@
-#include "DriveProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
-namespace mr::app_test {
+namespace mr::test {
 
 namespace {
 
@@ -37,7 +38,7 @@ std::vector<nlohmann::json> ProcessResult::replies() const {
 }
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mr-app-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "mr-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
@@ -47,14 +48,12 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::string fixtureAssets() { return std::string(MORPHRACE_SOURCE_DIR) + "/tests/fixtures/drive"; }
-
-ProcessResult runMorphrace(const std::vector<std::string>& args, const std::string& input) {
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
     TempDir io;
     const std::string in = io.path() + "/in", out = io.path() + "/out", err = io.path() + "/err";
     std::ofstream(in, std::ios::binary) << input;
 
-    std::vector<std::string> argv{MORPHRACE_EXE};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
@@ -80,4 +79,4 @@ ProcessResult runMorphrace(const std::vector<std::string>& args, const std::stri
     return r;
 }
 
-}  // namespace mr::app_test
+}  // namespace mr::test
