@@ -8,13 +8,21 @@
 namespace mr {
 
 bool PrefabLibrary::isValidName(const std::string& name) {
-    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    if (name.empty() || name.size() > 128) return false;
+    // Each '/'-separated part is a plain name not starting with '.': no "..", no absolute path.
+    bool partStart = true;
     for (char c : name) {
+        if (c == '/') {
+            if (partStart) return false;
+            partStart = true;
+            continue;
+        }
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                        c == '_' || c == '-' || c == '.';
+                        c == '_' || c == '-' || (c == '.' && !partStart);
         if (!ok) return false;
+        partStart = false;
     }
-    return true;
+    return !partStart;
 }
 
 void PrefabLibrary::add(const std::string& name, nlohmann::json objectTemplate) {

@@ -1,7 +1,7 @@
 #pragma once
-// Prefab templates shared by every scene: one object template per file, <dir>/<Name>.json,
-// read on first use. Scenes also carry templates of their own (a file's "prefabs" section),
-// which the parser looks at first.
+// Prefab templates shared by every scene: one object template per file, <dir>/<Name>.json
+// (a name such as "forms/Car" reads <dir>/forms/Car.json), read on first use. Scenes also carry
+// templates of their own (a file's "prefabs" section), which the parser looks at first.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -20,7 +20,8 @@ public:
     // The template named `name`, or null with `error` saying why (unknown, unreadable, malformed).
     const nlohmann::json* find(const std::string& name, std::string& error);
 
-    // Names that can be files: letters, digits, ' ', '_', '-', '.', not starting with '.'.
+    // Names that can be files: parts joined by '/', each of letters, digits, ' ', '_', '-', '.',
+    // not empty and not starting with '.'.
     static bool isValidName(const std::string& name);
 
 private:

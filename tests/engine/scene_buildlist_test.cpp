@@ -91,7 +91,7 @@ TEST(BuildList, BadListsAreOneErrorLine) {
     }
 }
 
-TEST(PrefabLibrary, ReadsFilesOnceAndRefusesNamesThatAreNotPlain) {
+TEST(PrefabLibrary, ReadsFilesOnceFromSubfoldersTooAndRefusesNamesThatAreNotPlain) {
     AssetsFolder assets;
     assets.write("prefabs/Gate.json", R"({"name": "Gate"})");
     assets.write("prefabs/Broken.json", R"({"name": )");
@@ -103,7 +103,10 @@ TEST(PrefabLibrary, ReadsFilesOnceAndRefusesNamesThatAreNotPlain) {
 
     EXPECT_EQ(library.find("Broken", error), nullptr);
     EXPECT_NE(error.find("Broken.json: malformed JSON"), std::string::npos) << error;
-    for (const char* name : {"../Gate", "a/b", ".hidden", "", "x\\y"}) {
+    fs::create_directories(assets.root / "prefabs/parts");
+    assets.write("prefabs/parts/Post.json", R"({"name": "Post"})");
+    EXPECT_NE(library.find("parts/Post", error), nullptr) << error;
+    for (const char* name : {"../Gate", "parts/../Gate", "parts/.hidden", "/Gate", "parts//Post", "parts/", ".hidden", "", "x\\y"}) {
         EXPECT_EQ(library.find(name, error), nullptr) << name;
         EXPECT_EQ(error, "no prefab can be named like that") << name;
     }
