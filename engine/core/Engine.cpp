@@ -4,6 +4,8 @@
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/OpenPreferences.h"
 
+#include <algorithm>
+
 namespace mr {
 
 Engine::Engine(EngineOptions options)
@@ -95,8 +97,16 @@ Component* Engine::findComponentByTypeName(std::string_view typeName, bool inclu
 }
 
 void Engine::collectLive(std::vector<Component*>& out, unsigned hook) const {
+    if (hookedStale_) {
+        hooked_.clear();
+        for (const auto& o : objects_) {
+            const auto& cs = o->components_;
+            if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->frameHooks_ != 0; })) hooked_.push_back(o.get());
+        }
+        hookedStale_ = false;
+    }
     out.clear();
-    for (const auto& o : objects_) {
+    for (const GameObject* o : hooked_) {
         if (!o->activeInHierarchy_ || o->destroyRequested_) continue;
         for (const auto& c : o->components_) {
             if ((c->frameHooks_ & hook) && c->enabled_ && c->started_ && !c->destroyRequested_) out.push_back(c.get());

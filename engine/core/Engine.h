@@ -159,6 +159,11 @@ private:
     std::vector<WeakRef<Component>> startQueue_;
     std::vector<WeakRef<Component>> startScratch_;
     std::vector<Component*> passScratch_;
+    // The objects of objects_, in order, that carry a component with frame hooks: the passes
+    // skip the many that carry none (model parts, UI). Rebuilt after a component is added or
+    // objects are removed.
+    mutable std::vector<GameObject*> hooked_;
+    mutable bool hookedStale_ = true;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponents_;
     bool building_ = false;

@@ -59,6 +59,7 @@ void Engine::refreshActive(GameObject& o) {
 
 void Engine::componentAdded(Component& c) {
     if (const TypeInfo* type = types_.of(c)) c.frameHooks_ = type->frameHooks;
+    if (c.frameHooks_ != 0) hookedStale_ = true;
     if (c.owner_->activeInHierarchy_) enableHooks(c);
 }
 
@@ -144,6 +145,7 @@ void Engine::removeDeadObjects() {
                                       [](const auto& o) { return !(o->destroyRequested_ && !o->live_); });
     std::move(keep, objects_.end(), std::back_inserter(dead));
     objects_.erase(keep, objects_.end());
+    if (!dead.empty()) hookedStale_ = true;
     for (auto& o : dead) {
         o->life_.reset();
         for (auto& c : o->components_) c->life_.reset();

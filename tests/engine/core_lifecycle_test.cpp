@@ -87,6 +87,24 @@ const std::vector<LifecycleCase> kCases = {
          e.frame(0.001);
      },
      {"A.Update", "A.LateUpdate", "B.OnDisable", "B2.OnDisable", "B2.OnDestroy", "B.OnDestroy"}},
+    {"passes follow object order when an earlier object gains a spy and a destroyed one is gone",
+     [](Engine& e, CallLog& calls) {
+         GameObject& a = e.createObject("A");  // nothing with frame hooks on it yet
+         GameObject& b = e.createObject("B");
+         addSpy(b, calls);
+         addSpy(e.createObject("C"), calls);
+         e.frame(0.001);  // short frames: no fixed step
+         calls.clear();
+         addSpy(a, calls);
+         e.frame(0.001);
+         e.Destroy(b);
+         e.frame(0.001);
+         calls.push_back("--");
+         e.frame(0.001);
+     },
+     {"A.Awake", "A.OnEnable", "A.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
+      "C.LateUpdate", "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate", "B.OnDisable", "B.OnDestroy", "--",
+      "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate"}},
     {"an object never activated is destroyed without hooks",
      [](Engine& e, CallLog& calls) {
          GameObject& o = e.createObject("O");
