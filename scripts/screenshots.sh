@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Draws the pictures of the README into docs/images/ with `morphrace screenshot`: the main menu, a
+# level in play, the level-complete panel, and the nineteen vehicle forms side by side. Each run
+# starts from a fresh install and a fixed clock, so the pictures come out the same every time.
+#   scripts/screenshots.sh            (uses build/bin/morphrace; MORPHRACE=path picks another)
+# Without a display it runs under xvfb-run (package xvfb).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${MORPHRACE:-$root/build/bin/morphrace}
+out=$root/docs/images
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$out"
+
+if [ ! -x "$bin" ]; then
+    echo "screenshots.sh: no game at $bin (build it first, or set MORPHRACE)" >&2
+    exit 1
+fi
+if [ -z "${DISPLAY:-}" ] && ! command -v xvfb-run > /dev/null; then
+    echo "screenshots.sh: no display and no xvfb-run (install the package xvfb)" >&2
+    exit 1
+fi
+
+shoot() {
+    if [ -z "${DISPLAY:-}" ]; then
+        xvfb-run -a -s "-screen 0 1280x720x24" "$bin" screenshot "$@"
+    else
+        "$bin" screenshot "$@"
+    fi
+}
+portrait=(--width 360 --height 640)
+
+# The main menu, a second after it opens.
+shoot --scene Menu --seconds 1 "${portrait[@]}" --out "$out/menu.png"
+
+# Level 1 as a player races it: the car on the road, the boat once the river begins.
+cat > "$tmp/level.jsonl" <<'JSON'
+{"cmd":"step","frames":3}
+{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"startbtnPressed"}
+{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"Change_Players","args":[1]}
+{"cmd":"advance","seconds":10}
+{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"Change_Players","args":[2]}
+{"cmd":"advance","seconds":3}
+JSON
+shoot --scene Gameplay --script "$tmp/level.jsonl" "${portrait[@]}" --out "$out/level.png"
+
+# The same race, won on the river: the level-complete panel with its praise line.
+cp "$tmp/level.jsonl" "$tmp/complete.jsonl"
+cat >> "$tmp/complete.jsonl" <<'JSON'
+{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"winGame"}
+{"cmd":"advance","seconds":1.5}
+JSON
+shoot --scene Gameplay --script "$tmp/complete.jsonl" "${portrait[@]}" --out "$out/level-complete.png"
+
+# The nineteen forms in kind order (man first, tank last), left to right and row by row, in a
+# scene of their own beside the game's prefabs.
+mkdir -p "$tmp/assets/scenes"
+ln -s "$root/assets/prefabs" "$tmp/assets/prefabs"
+echo '{"scenes": ["scenes/Forms.json"]}' > "$tmp/assets/build.json"
+kinds=(Man Car SnowMobile Cycle Boat AirWing RocketCar Tractor DumpTruck Helicopter SkateBoard DirtBike Train
+       CutterVan LawnMower Bulldozer FireTruck Driller Tank)
+{
+    echo '{"objects": ['
+    echo '  {"name": "Sun", "transform": {"rotation": [50, -30, 0]}, "components": [{"type": "Light", "fields": {"intensity": 1.1}}]},'
+    echo '  {"name": "Ground", "transform": {"position": [0, -0.5, -6], "scale": [30, 1, 24]}, "components": [{"type": "MeshRenderer", "fields": {"color": "#9aa59a"}}]},'
+    echo '  {"name": "Camera", "transform": {"position": [-5.8, 15.4, 15.1], "rotation": [34.7, 164.9, 0]}, "components": [{"type": "Camera", "fields": {"fieldOfView": 35}}]},'
+    # five a row, 4 m apart; rows 4.2 m apart, the first the farthest from the camera
+    printf '%s\n' "${kinds[@]}" | awk -v n="${#kinds[@]}" '{
+        i = NR - 1
+        printf "  {\"name\": \"%s\", \"transform\": {\"position\": [%.1f, 0.5, %.1f], \"rotation\": [0, 25, 0]}, \"children\": [{\"prefab\": \"forms/%s\", \"name\": \"Model\"}]}%s\n",
+               $1, (2 - i % 5) * 4.0, (int(i / 5) - 3) * 4.2, $1, (NR < n ? "," : "")
+    }'
+    echo ']}'
+} > "$tmp/assets/scenes/Forms.json"
+shoot --assets "$tmp/assets" --width 800 --height 450 --out "$out/forms.png"
+
+ls -l "$out"/*.png
