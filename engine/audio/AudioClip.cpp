@@ -49,13 +49,13 @@ AudioClip AudioClip::click(std::string name, int sampleRate) {
     return clip;
 }
 
-std::optional<AudioClip> AudioClip::fromSpec(std::string_view spec, std::string& error) {
+std::optional<AudioClip> AudioClip::fromText(std::string_view text, std::string& error) {
     error.clear();
-    if (spec == "click") return click("click");
+    if (text == "click") return click("click");
     constexpr std::string_view kTone = "tone:";
-    if (spec.starts_with(kTone)) {
+    if (text.starts_with(kTone)) {
         std::vector<std::string_view> parts;
-        std::string_view rest = spec.substr(kTone.size());
+        std::string_view rest = text.substr(kTone.size());
         for (std::size_t colon; (colon = rest.find(':')) != std::string_view::npos; rest = rest.substr(colon + 1)) {
             parts.push_back(rest.substr(0, colon));
         }
@@ -64,7 +64,7 @@ std::optional<AudioClip> AudioClip::fromSpec(std::string_view spec, std::string&
         if ((parts.size() == 2 || parts.size() == 3) && parseFloat(parts[0], hz) && parseFloat(parts[1], seconds) &&
             (parts.size() == 2 || parseFloat(parts[2], volume)) && hz >= 1.0f && hz <= 20000.0f && seconds > 0.0f &&
             seconds <= 10.0f && volume >= 0.0f && volume <= 1.0f) {
-            return tone(std::string(spec), hz, seconds, volume);
+            return tone(std::string(text), hz, seconds, volume);
         }
     }
     error = "\"click\" or \"tone:<hz 1..20000>:<seconds up to 10>[:<volume 0..1>]\"";

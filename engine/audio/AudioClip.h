@@ -25,7 +25,7 @@ struct AudioClip {
     // A generated clip as scene data names it, the text being the clip's name: "click", or
     // "tone:<hz>:<seconds>" or "tone:<hz>:<seconds>:<volume>" (hz 1..20000, seconds up to 10,
     // volume 0..1). Empty, with `error` saying what was expected, if the text is not one of these.
-    static std::optional<AudioClip> fromSpec(std::string_view spec, std::string& error);
+    static std::optional<AudioClip> fromText(std::string_view text, std::string& error);
 };
 
 }  // namespace mr

@@ -19,7 +19,7 @@ std::shared_ptr<const ValueCodec> audioClipCodec() {
             }
             std::string expected;
             if (in.is_string()) {
-                if (auto made = AudioClip::fromSpec(in.get_ref<const std::string&>(), expected)) {
+                if (auto made = AudioClip::fromText(in.get_ref<const std::string&>(), expected)) {
                     clip = std::make_shared<const AudioClip>(std::move(*made));
                     return true;
                 }

@@ -1,6 +1,6 @@
 #pragma once
 // A reflected field holding a generated audio clip, written in scene data as the clip's text
-// (see AudioClip::fromSpec), e.g. "click" or "tone:880:0.2". Use in describe():
+// (see AudioClip::fromText), e.g. "click" or "tone:880:0.2". Use in describe():
 //   t.field(audioClipField("click", &soundManager::click));
 #include "engine/audio/AudioClip.h"
 #include "engine/reflect/TypeRegistry.h"

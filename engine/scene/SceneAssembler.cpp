@@ -37,67 +37,67 @@ std::string nameList(const Items& items) {
 
 }  // namespace
 
-void SceneAssembler::assemble(const SceneSpec& spec, const std::string& fileLabel) {
+void SceneAssembler::assemble(const SceneDef& def, const std::string& fileLabel) {
     file_ = fileLabel;
-    for (const auto& o : spec.objects) create(o, nullptr, nullptr);
+    for (const auto& o : def.objects) create(o, nullptr, nullptr);
     for (const auto& m : made_) writeFields(m);
     for (const auto& m : made_) attachBindings(m);
 }
 
-void SceneAssembler::create(const ObjectSpec& spec, GameObject* parent, GameObject* prefabRoot) {
+void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject* prefabRoot) {
     // Types first, so a bad component fails before this object exists.
     std::vector<const TypeInfo*> infos;
-    for (const auto& c : spec.components) {
+    for (const auto& c : def.components) {
         const TypeInfo* info = engine_.types().find(c.type);
         if (!info) {
-            failScene(spec.path, "component '" + c.type + "'", "a known component type (" + registeredTypes(engine_.types()) + ")",
-                      spec.prefab);
+            failScene(def.path, "component '" + c.type + "'", "a known component type (" + registeredTypes(engine_.types()) + ")",
+                      def.prefab);
         }
-        if (!info->create) failScene(spec.path, "component '" + c.type + "'", "a component type that can be created on its own", spec.prefab);
+        if (!info->create) failScene(def.path, "component '" + c.type + "'", "a component type that can be created on its own", def.prefab);
         infos.push_back(info);
     }
 
-    GameObject& object = engine_.createObject(spec.name, parent);
+    GameObject& object = engine_.createObject(def.name, parent);
     if (!parent) roots_.push_back(&object);
-    if (spec.tag) object.setTag(*spec.tag);
+    if (def.tag) object.setTag(*def.tag);
     Transform& t = object.transform();
-    if (spec.transform.position) t.setLocalPosition(*spec.transform.position);
-    if (spec.transform.rotation) t.setLocalEulerAngles(*spec.transform.rotation);
-    if (spec.transform.scale) t.setLocalScale(*spec.transform.scale);
-    if (spec.active && !*spec.active) object.SetActive(false);
+    if (def.transform.position) t.setLocalPosition(*def.transform.position);
+    if (def.transform.rotation) t.setLocalEulerAngles(*def.transform.rotation);
+    if (def.transform.scale) t.setLocalScale(*def.transform.scale);
+    if (def.active && !*def.active) object.SetActive(false);
 
-    Made made{&spec, &object, {}, spec.prefabInstance ? &object : prefabRoot};
-    for (std::size_t i = 0; i < spec.components.size(); ++i) {
+    Made made{&def, &object, {}, def.prefabInstance ? &object : prefabRoot};
+    for (std::size_t i = 0; i < def.components.size(); ++i) {
         Component* c = object.addComponent(infos[i]->create());
-        if (spec.components[i].enabled && !*spec.components[i].enabled) c->setEnabled(false);
+        if (def.components[i].enabled && !*def.components[i].enabled) c->setEnabled(false);
         made.components.push_back(c);
     }
     GameObject* root = made.prefabRoot;
     made_.push_back(std::move(made));
-    for (const auto& child : spec.children) create(child, &object, root);
+    for (const auto& child : def.children) create(child, &object, root);
 }
 
 void SceneAssembler::writeFields(const Made& made) {
     SceneObjectRefs refs(engine_, roots_);
     refs.setBase(made.prefabRoot);
     for (std::size_t i = 0; i < made.components.size(); ++i) {
-        const ComponentSpec& c = made.spec->components[i];
+        const ComponentDef& c = made.def->components[i];
         const TypeInfo& info = *engine_.types().find(c.type);
         for (const auto& [name, value] : c.fields.items()) {
             const FieldInfo* field = info.field(name);
             if (!field) {
-                failScene(made.spec->path, "field '" + c.type + "." + name + "'", "one of its fields (" + nameList(info.fields) + ")",
-                          made.spec->prefab);
+                failScene(made.def->path, "field '" + c.type + "." + name + "'", "one of its fields (" + nameList(info.fields) + ")",
+                          made.def->prefab);
             }
             FieldError error;
             if (!field->write(made.components[i], value, refs, error)) {
-                failScene(made.spec->path, "field '" + c.type + "." + name + error.at + "'", error.expected, made.spec->prefab);
+                failScene(made.def->path, "field '" + c.type + "." + name + error.at + "'", error.expected, made.def->prefab);
             }
         }
         for (const auto& field : info.fields) {
             if (field.required && !c.fields.contains(field.name)) {
-                failScene(made.spec->path, "field '" + c.type + "." + field.name + "'", "a value: this field is required",
-                          made.spec->prefab);
+                failScene(made.def->path, "field '" + c.type + "." + field.name + "'", "a value: this field is required",
+                          made.def->prefab);
             }
         }
     }
@@ -105,13 +105,13 @@ void SceneAssembler::writeFields(const Made& made) {
 
 void SceneAssembler::attachBindings(const Made& made) {
     for (std::size_t i = 0; i < made.components.size(); ++i) {
-        const ComponentSpec& c = made.spec->components[i];
+        const ComponentDef& c = made.def->components[i];
         const TypeInfo& info = *engine_.types().find(c.type);
         for (const auto& [eventName, calls] : c.bindings.items()) {
             const std::string where = "binding '" + c.type + "." + eventName;
             const EventInfo* event = info.event(eventName);
-            if (!event) failScene(made.spec->path, where + "'", "one of its events (" + nameList(info.events) + ")", made.spec->prefab);
-            if (!calls.is_array()) failScene(made.spec->path, where + "'", "a list of calls, got " + describeJson(calls), made.spec->prefab);
+            if (!event) failScene(made.def->path, where + "'", "one of its events (" + nameList(info.events) + ")", made.def->prefab);
+            if (!calls.is_array()) failScene(made.def->path, where + "'", "a list of calls, got " + describeJson(calls), made.def->prefab);
             for (std::size_t k = 0; k < calls.size(); ++k) {
                 attachCall(made, i, *event, calls[k], where + "[" + std::to_string(k) + "]");
             }
@@ -121,10 +121,10 @@ void SceneAssembler::attachBindings(const Made& made) {
 
 void SceneAssembler::attachCall(const Made& made, std::size_t index, const EventInfo& event, const json& call,
                                 const std::string& where) {
-    const ComponentSpec& c = made.spec->components[index];
+    const ComponentDef& c = made.def->components[index];
     Component& sourceComponent = *made.components[index];
-    const std::string& path = made.spec->path;
-    const std::string& prefab = made.spec->prefab;
+    const std::string& path = made.def->path;
+    const std::string& prefab = made.def->prefab;
     auto fail = [&](const std::string& key, const std::string& expected) {
         failScene(path, where + (key.empty() ? "" : "." + key) + "'", expected, prefab);
     };

@@ -1,9 +1,9 @@
 #pragma once
-// Turns a SceneSpec into objects of the engine: creates every object and component first (in
+// Turns a SceneDef into objects of the engine: creates every object and component first (in
 // file order), then writes the fields (so references may point forward), then attaches the
 // bindings. Meant to run while the engine builds a scene, so all of it is in place before the
 // first Awake.
-#include "engine/scene/SceneSpec.h"
+#include "engine/scene/SceneDef.h"
 
 #include <string>
 #include <vector>
@@ -20,17 +20,17 @@ public:
     explicit SceneAssembler(Engine& engine) : engine_(engine) {}
     // Throws SceneLoadFailure (without the file name) on the first problem; what was made so far
     // stays for the caller (the engine discards a failed scene build).
-    void assemble(const SceneSpec& spec, const std::string& fileLabel);
+    void assemble(const SceneDef& def, const std::string& fileLabel);
 
 private:
     struct Made {
-        const ObjectSpec* spec;
+        const ObjectDef* def;
         GameObject* object;
-        std::vector<Component*> components;  // one per ComponentSpec
+        std::vector<Component*> components;  // one per ComponentDef
         GameObject* prefabRoot;              // where "./" starts; null outside prefabs
     };
 
-    void create(const ObjectSpec& spec, GameObject* parent, GameObject* prefabRoot);
+    void create(const ObjectDef& def, GameObject* parent, GameObject* prefabRoot);
     void writeFields(const Made& made);
     void attachBindings(const Made& made);
     void attachCall(const Made& made, std::size_t index, const EventInfo& event, const nlohmann::json& call,

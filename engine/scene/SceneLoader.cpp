@@ -29,8 +29,8 @@ SceneLoadResult loadSceneText(Engine& engine, std::string_view text, const std::
     if (!root) return failed(engine, SceneError{"", "", "", "", "valid JSON, but: " + parseError}, fileLabel);
     try {
         SceneParser parser(prefabs);
-        const SceneSpec spec = parser.parse(*root);
-        SceneAssembler(engine).assemble(spec, fileLabel);
+        const SceneDef def = parser.parse(*root);
+        SceneAssembler(engine).assemble(def, fileLabel);
     } catch (const SceneLoadFailure& f) {
         return failed(engine, f.error, fileLabel);
     }

@@ -52,7 +52,7 @@ std::string checkedName(const json& v, const std::string& object, const std::str
     return name;
 }
 
-void parseTransform(const json& j, TransformSpec& out, const std::string& object) {
+void parseTransform(const json& j, TransformDef& out, const std::string& object) {
     if (!j.is_object()) failScene(object, "key 'transform'", "an object with position, rotation, scale, got " + describeJson(j));
     checkKeys(j, {"position", "rotation", "scale"}, object, "transform");
     const auto vec = reflect_detail::codecFor<glm::vec3>();
@@ -69,7 +69,7 @@ void parseTransform(const json& j, TransformSpec& out, const std::string& object
     read("scale", out.scale);
 }
 
-void mergeTransform(TransformSpec& into, const TransformSpec& from) {
+void mergeTransform(TransformDef& into, const TransformDef& from) {
     if (from.position) into.position = from.position;
     if (from.rotation) into.rotation = from.rotation;
     if (from.scale) into.scale = from.scale;
@@ -84,14 +84,14 @@ void mergeFieldValue(json& into, const json& from) {
     }
 }
 
-ObjectSpec* findDescendant(ObjectSpec& root, const std::string& relative) {
+ObjectDef* findDescendant(ObjectDef& root, const std::string& relative) {
     if (relative == ".") return &root;
-    ObjectSpec* current = &root;
+    ObjectDef* current = &root;
     std::size_t start = 0;
     while (start <= relative.size()) {
         const std::size_t slash = relative.find('/', start);
         const std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        ObjectSpec* next = nullptr;
+        ObjectDef* next = nullptr;
         for (auto& c : current->children) {
             if (c.name == part) {
                 next = &c;
@@ -112,7 +112,7 @@ std::string joinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
 
-SceneSpec SceneParser::parse(const json& root) {
+SceneDef SceneParser::parse(const json& root) {
     if (!root.is_object()) failScene("", "", "a scene: an object with \"objects\", got " + describeJson(root));
     checkKeys(root, {"name", "objects", "prefabs"}, "", "");
     if (const json* name = member(root, "name")) requireString(*name, "", "key 'name'");
@@ -127,12 +127,12 @@ SceneSpec SceneParser::parse(const json& root) {
     if (!objects || !objects->is_array()) {
         failScene("", "key 'objects'", "a list of objects, got " + (objects ? describeJson(*objects) : std::string("nothing")));
     }
-    SceneSpec spec;
-    for (const auto& o : *objects) spec.objects.push_back(parseNode(o, "", 0, nullptr));
-    return spec;
+    SceneDef def;
+    for (const auto& o : *objects) def.objects.push_back(parseNode(o, "", 0, nullptr));
+    return def;
 }
 
-ObjectSpec SceneParser::parseNode(const json& j, const std::string& parentPath, int depth, const std::string* nameOverride) {
+ObjectDef SceneParser::parseNode(const json& j, const std::string& parentPath, int depth, const std::string* nameOverride) {
     const std::string here = parentPath.empty() ? "(top level)" : parentPath;
     if (!j.is_object()) failScene(here, "child object", "an object, got " + describeJson(j));
     if (depth >= kMaxObjectDepth) failScene(here, "", "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep");
@@ -140,53 +140,53 @@ ObjectSpec SceneParser::parseNode(const json& j, const std::string& parentPath, 
     return parsePlain(j, parentPath, depth, nameOverride);
 }
 
-ObjectSpec SceneParser::parsePlain(const json& j, const std::string& parentPath, int depth, const std::string* nameOverride) {
-    ObjectSpec spec;
+ObjectDef SceneParser::parsePlain(const json& j, const std::string& parentPath, int depth, const std::string* nameOverride) {
+    ObjectDef def;
     const std::string here = parentPath.empty() ? "(top level)" : parentPath;
     if (++objectCount_ > kMaxObjects) failScene(here, "", "at most " + std::to_string(kMaxObjects) + " objects in a scene");
     const std::string prefab = expanding_.empty() ? std::string() : expanding_.back();
     if (nameOverride) {
-        spec.name = *nameOverride;
+        def.name = *nameOverride;
     } else {
         const json* name = member(j, "name");
         if (!name) failScene(here, "child object", "a \"name\" for every object", prefab);
-        spec.name = checkedName(*name, here, "key 'name'");
+        def.name = checkedName(*name, here, "key 'name'");
     }
-    spec.path = joinPath(parentPath, spec.name);
-    spec.prefab = prefab;
+    def.path = joinPath(parentPath, def.name);
+    def.prefab = prefab;
     try {
-        checkKeys(j, {"name", "tag", "active", "transform", "components", "children"}, spec.path, "");
+        checkKeys(j, {"name", "tag", "active", "transform", "components", "children"}, def.path, "");
         if (nameOverride) {
-            if (const json* name = member(j, "name")) checkedName(*name, spec.path, "key 'name'");
+            if (const json* name = member(j, "name")) checkedName(*name, def.path, "key 'name'");
         }
-        if (const json* tag = member(j, "tag")) spec.tag = requireString(*tag, spec.path, "key 'tag'");
-        if (const json* active = member(j, "active")) spec.active = requireBool(*active, spec.path, "key 'active'");
-        if (const json* t = member(j, "transform")) parseTransform(*t, spec.transform, spec.path);
+        if (const json* tag = member(j, "tag")) def.tag = requireString(*tag, def.path, "key 'tag'");
+        if (const json* active = member(j, "active")) def.active = requireBool(*active, def.path, "key 'active'");
+        if (const json* t = member(j, "transform")) parseTransform(*t, def.transform, def.path);
         if (const json* comps = member(j, "components")) {
-            if (!comps->is_array()) failScene(spec.path, "key 'components'", "a list of components, got " + describeJson(*comps));
+            if (!comps->is_array()) failScene(def.path, "key 'components'", "a list of components, got " + describeJson(*comps));
             for (std::size_t i = 0; i < comps->size(); ++i) {
-                spec.components.push_back(parseComponent((*comps)[i], spec.path, "component " + std::to_string(i)));
+                def.components.push_back(parseComponent((*comps)[i], def.path, "component " + std::to_string(i)));
             }
         }
-        parseChildren(j, spec, depth);
+        parseChildren(j, def, depth);
     } catch (SceneLoadFailure& f) {
-        if (f.error.prefab.empty() && f.error.object == spec.path) f.error.prefab = prefab;
+        if (f.error.prefab.empty() && f.error.object == def.path) f.error.prefab = prefab;
         throw;
     }
-    return spec;
+    return def;
 }
 
-void SceneParser::parseChildren(const json& j, ObjectSpec& parent, int depth) {
+void SceneParser::parseChildren(const json& j, ObjectDef& parent, int depth) {
     const json* children = member(j, "children");
     if (!children) return;
     if (!children->is_array()) failScene(parent.path, "key 'children'", "a list of objects, got " + describeJson(*children));
     for (const auto& c : *children) parent.children.push_back(parseNode(c, parent.path, depth + 1, nullptr));
 }
 
-ComponentSpec SceneParser::parseComponent(const json& j, const std::string& objectPath, const std::string& where) {
+ComponentDef SceneParser::parseComponent(const json& j, const std::string& objectPath, const std::string& where) {
     if (!j.is_object()) failScene(objectPath, where, "an object with \"type\", got " + describeJson(j));
     checkKeys(j, {"type", "enabled", "fields", "bindings"}, objectPath, where);
-    ComponentSpec c;
+    ComponentDef c;
     const json* type = member(j, "type");
     if (!type) failScene(objectPath, where, "a \"type\" naming the component");
     c.type = requireString(*type, objectPath, where + ", key 'type'");
@@ -216,7 +216,7 @@ const json& SceneParser::findTemplate(const std::string& name, const std::string
     failScene(objectPath, "key 'prefab'", "the name of a prefab of this file or of the prefab folder, but " + why);
 }
 
-ObjectSpec SceneParser::parseInstance(const json& j, const std::string& parentPath, int depth, const std::string* nameOverride) {
+ObjectDef SceneParser::parseInstance(const json& j, const std::string& parentPath, int depth, const std::string* nameOverride) {
     const std::string here = parentPath.empty() ? "(top level)" : parentPath;
     const std::string outer = expanding_.empty() ? std::string() : expanding_.back();
     const std::string prefabName = requireString(j.at("prefab"), here, "key 'prefab'");
@@ -241,42 +241,42 @@ ObjectSpec SceneParser::parseInstance(const json& j, const std::string& parentPa
     const json& templ = findTemplate(prefabName, provisional);
 
     expanding_.push_back(prefabName);
-    ObjectSpec spec = parseNode(templ, parentPath, depth, name.empty() ? nullptr : &name);
+    ObjectDef def = parseNode(templ, parentPath, depth, name.empty() ? nullptr : &name);
     expanding_.pop_back();
-    spec.prefabInstance = true;
+    def.prefabInstance = true;
 
     // What the instance itself says belongs to the outer context (scene or enclosing prefab).
     try {
-        if (const json* tag = member(j, "tag")) spec.tag = requireString(*tag, spec.path, "key 'tag'");
-        if (const json* active = member(j, "active")) spec.active = requireBool(*active, spec.path, "key 'active'");
+        if (const json* tag = member(j, "tag")) def.tag = requireString(*tag, def.path, "key 'tag'");
+        if (const json* active = member(j, "active")) def.active = requireBool(*active, def.path, "key 'active'");
         if (const json* t = member(j, "transform")) {
-            TransformSpec ts;
-            parseTransform(*t, ts, spec.path);
-            mergeTransform(spec.transform, ts);
+            TransformDef ts;
+            parseTransform(*t, ts, def.path);
+            mergeTransform(def.transform, ts);
         }
-        if (const json* overrides = member(j, "overrides")) applyOverrides(spec, *overrides, prefabName);
+        if (const json* overrides = member(j, "overrides")) applyOverrides(def, *overrides, prefabName);
         if (const json* comps = member(j, "components")) {
-            if (!comps->is_array()) failScene(spec.path, "key 'components'", "a list of components, got " + describeJson(*comps));
+            if (!comps->is_array()) failScene(def.path, "key 'components'", "a list of components, got " + describeJson(*comps));
             for (std::size_t i = 0; i < comps->size(); ++i) {
-                ComponentSpec c = parseComponent((*comps)[i], spec.path, "added component " + std::to_string(i));
-                spec.components.push_back(std::move(c));
+                ComponentDef c = parseComponent((*comps)[i], def.path, "added component " + std::to_string(i));
+                def.components.push_back(std::move(c));
             }
         }
-        parseChildren(j, spec, depth);
+        parseChildren(j, def, depth);
     } catch (SceneLoadFailure& f) {
-        if (f.error.prefab.empty() && f.error.object == spec.path) f.error.prefab = outer;
+        if (f.error.prefab.empty() && f.error.object == def.path) f.error.prefab = outer;
         throw;
     }
-    return spec;
+    return def;
 }
 
-void SceneParser::applyOverrides(ObjectSpec& instance, const json& overrides, const std::string& prefab) {
+void SceneParser::applyOverrides(ObjectDef& instance, const json& overrides, const std::string& prefab) {
     if (!overrides.is_object()) {
         failScene(instance.path, "key 'overrides'", "an object of path inside the prefab -> changes, got " + describeJson(overrides));
     }
     for (const auto& [relative, change] : overrides.items()) {
         const std::string where = "overrides '" + relative + "'";
-        ObjectSpec* target = findDescendant(instance, relative);
+        ObjectDef* target = findDescendant(instance, relative);
         if (!target) {
             failScene(instance.path, where, "\".\" or the path of an object inside prefab '" + prefab + "'");
         }
@@ -284,13 +284,13 @@ void SceneParser::applyOverrides(ObjectSpec& instance, const json& overrides, co
     }
 }
 
-void SceneParser::applyObjectOverride(ObjectSpec& target, const json& o, const std::string& where) {
+void SceneParser::applyObjectOverride(ObjectDef& target, const json& o, const std::string& where) {
     if (!o.is_object()) failScene(target.path, where, "an object with active, tag, transform or components, got " + describeJson(o));
     checkKeys(o, {"active", "tag", "transform", "components"}, target.path, where);
     if (const json* tag = member(o, "tag")) target.tag = requireString(*tag, target.path, where + ", key 'tag'");
     if (const json* active = member(o, "active")) target.active = requireBool(*active, target.path, where + ", key 'active'");
     if (const json* t = member(o, "transform")) {
-        TransformSpec ts;
+        TransformDef ts;
         parseTransform(*t, ts, target.path);
         mergeTransform(target.transform, ts);
     }
@@ -303,7 +303,7 @@ void SceneParser::applyObjectOverride(ObjectSpec& target, const json& o, const s
         const std::string& type = item.key();
         const json& change = item.value();
         const std::string label = where + ", component '" + type + "'";
-        auto it = std::find_if(target.components.begin(), target.components.end(), [&](const ComponentSpec& c) { return c.type == type; });
+        auto it = std::find_if(target.components.begin(), target.components.end(), [&](const ComponentDef& c) { return c.type == type; });
         if (it == target.components.end()) failScene(target.path, label, "a component the prefab's object carries");
         if (!change.is_object()) failScene(target.path, label, "an object with enabled, fields or bindings, got " + describeJson(change));
         checkKeys(change, {"enabled", "fields", "bindings"}, target.path, label);

@@ -1,8 +1,8 @@
 #pragma once
-// Reads a scene file's JSON into a SceneSpec: checks every key and the shape of every value,
+// Reads a scene file's JSON into a SceneDef: checks every key and the shape of every value,
 // and expands prefab instances (template, then the instance's own settings, then overrides).
 // Component types, field values and bindings are checked later, against the component tables.
-#include "engine/scene/SceneSpec.h"
+#include "engine/scene/SceneDef.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,16 +24,16 @@ public:
     explicit SceneParser(PrefabLibrary* prefabs) : library_(prefabs) {}
 
     // Throws SceneLoadFailure (without the file name) on the first problem.
-    SceneSpec parse(const nlohmann::json& root);
+    SceneDef parse(const nlohmann::json& root);
 
 private:
-    ObjectSpec parseNode(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
-    ObjectSpec parsePlain(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
-    ObjectSpec parseInstance(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
-    ComponentSpec parseComponent(const nlohmann::json& j, const std::string& objectPath, const std::string& where);
-    void parseChildren(const nlohmann::json& j, ObjectSpec& parent, int depth);
-    void applyOverrides(ObjectSpec& instance, const nlohmann::json& overrides, const std::string& prefab);
-    void applyObjectOverride(ObjectSpec& target, const nlohmann::json& o, const std::string& where);
+    ObjectDef parseNode(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
+    ObjectDef parsePlain(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
+    ObjectDef parseInstance(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
+    ComponentDef parseComponent(const nlohmann::json& j, const std::string& objectPath, const std::string& where);
+    void parseChildren(const nlohmann::json& j, ObjectDef& parent, int depth);
+    void applyOverrides(ObjectDef& instance, const nlohmann::json& overrides, const std::string& prefab);
+    void applyObjectOverride(ObjectDef& target, const nlohmann::json& o, const std::string& where);
     const nlohmann::json& findTemplate(const std::string& name, const std::string& objectPath);
 
     PrefabLibrary* library_;

@@ -181,13 +181,13 @@ TEST(MixingAudioBackendTest, TheDeviceThreadMixesWhileTheGameStartsAndStopsVoice
     EXPECT_LE(mixer.activeVoices(), 3u);
 }
 
-TEST(AudioClipSpec, SceneTextsMakeClipsOrSayWhatWasExpected) {
-    struct SpecCase {
+TEST(AudioClipText, SceneTextsMakeClipsOrSayWhatWasExpected) {
+    struct TextCase {
         const char* text;
         bool valid;
         double seconds;
     };
-    const std::vector<SpecCase> cases{{"click", true, 0.04},          {"tone:440:0.5", true, 0.5},
+    const std::vector<TextCase> cases{{"click", true, 0.04},          {"tone:440:0.5", true, 0.5},
                                       {"tone:880:0.2:0.3", true, 0.2}, {"tone:440", false, 0},
                                       {"tone:440:0", false, 0},        {"tone:440:11", false, 0},
                                       {"tone:abc:1", false, 0},        {"tone:440:1:2", false, 0},

@@ -18,7 +18,7 @@
 
 namespace mr::game::test {
 
-std::vector<FormSpec> defaultForms() {
+std::vector<FormDef> defaultForms() {
     return {
         {"Man", AvailableState::MAN, 100, 250, 50, 1.0f, 0.5f},
         {"Car", AvailableState::CAR, 150, 600, 100, 1.0f, 0.5f},
@@ -97,7 +97,7 @@ void MiniGame::build(Engine& e) {
         auto* movement = body.AddComponent<CharacterMovement>();
         movement->rb.reset(rb);
         auto* controller = body.AddComponent<PlayerController>();
-        for (const FormSpec& entry : options_.forms) {
+        for (const FormDef& entry : options_.forms) {
             GameObject& formObject = e.createObject(entry.name, &body);
             formObject.SetActive(false);
             auto* form = formObject.AddComponent<PlayerStates>();

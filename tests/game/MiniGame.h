@@ -28,7 +28,7 @@ class TriggerPlayer;
 
 namespace mr::game::test {
 
-struct FormSpec {
+struct FormDef {
     std::string name;
     AvailableState kind = AvailableState::MAN;
     float startSpeed = 100.0f;
@@ -39,12 +39,12 @@ struct FormSpec {
 };
 
 // Form 0 MAN, 1 CAR, 2 BOAT, 3 SNOW_MOBILE, 4 TANK, 5 AIR_WING.
-std::vector<FormSpec> defaultForms();
+std::vector<FormDef> defaultForms();
 
 struct MiniGameOptions {
     int levelCount = 2;
     int characterCount = 2;
-    std::vector<FormSpec> forms = defaultForms();
+    std::vector<FormDef> forms = defaultForms();
     bool useGravity = true;
 };
 

@@ -10,33 +10,33 @@
 
 namespace mr {
 
-struct ComponentSpec {
+struct ComponentDef {
     std::string type;
     std::optional<bool> enabled;
     nlohmann::json fields = nlohmann::json::object();    // field name -> value
     nlohmann::json bindings = nlohmann::json::object();  // event name -> list of calls
 };
 
-struct TransformSpec {
+struct TransformDef {
     std::optional<glm::vec3> position;  // local, like the rest
     std::optional<glm::vec3> rotation;  // Euler degrees
     std::optional<glm::vec3> scale;
 };
 
-struct ObjectSpec {
+struct ObjectDef {
     std::string name;
     std::string path;  // in the scene
     std::optional<std::string> tag;
     std::optional<bool> active;
-    TransformSpec transform;
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    TransformDef transform;
+    std::vector<ComponentDef> components;
+    std::vector<ObjectDef> children;
     bool prefabInstance = false;  // the root of a prefab instance: "./" references below start here
     std::string prefab;           // the prefab its data came from, for messages; empty if none
 };
 
-struct SceneSpec {
-    std::vector<ObjectSpec> objects;
+struct SceneDef {
+    std::vector<ObjectDef> objects;
 };
 
 }  // namespace mr
