@@ -69,4 +69,10 @@ GameObject& objectAt(Engine& engine, const nlohmann::json& request) {
     return *o;
 }
 
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? "none" : out;
+}
+
 }  // namespace mr::drive

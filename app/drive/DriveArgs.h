@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mr {
 class GameObject;
@@ -14,6 +15,8 @@ class Engine;
 namespace mr::drive {
 
 const nlohmann::json* arg(const nlohmann::json& request, const char* key);
+// "a, b, c" for error messages that list what is known; "none" for an empty list.
+std::string joined(const std::vector<std::string>& names);
 std::string requireString(const nlohmann::json& request, const char* key);
 std::optional<std::string> optionalString(const nlohmann::json& request, const char* key);
 std::int64_t integerArg(const nlohmann::json& request, const char* key, std::int64_t fallback, std::int64_t lo, std::int64_t hi);

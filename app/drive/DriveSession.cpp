@@ -1,7 +1,7 @@
 #include "app/drive/DriveSession.h"
 
 #include "engine/reflect/FieldInfo.h"
-#include "engine/scene/JsonLimits.h"
+#include "engine/reflect/JsonLimits.h"
 
 #include <istream>
 #include <ostream>

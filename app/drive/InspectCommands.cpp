@@ -12,12 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-    return out.empty() ? "none" : out;
-}
-
 json describe(const GameObject& o) {
     json components = json::array({"Transform"});
     for (const auto& c : o.components()) components.push_back(std::string(c->typeName()));

@@ -13,12 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-    return out.empty() ? "none" : out;
-}
-
 json staticState(DriveContext& c, const json& r) {
     const std::string className = requireString(r, "class");
     const std::string fieldName = requireString(r, "field");

@@ -1,5 +1,7 @@
 #include "engine/reflect/FieldCodec.h"
 
+#include "engine/reflect/JsonLimits.h"
+
 #include "engine/core/Component.h"
 
 #include <charconv>
@@ -34,25 +36,9 @@ std::string RefResolver::componentTypeName(std::type_index) const { return "the 
 
 std::string FieldError::message() const { return (at.empty() ? "" : at + ": ") + "expected " + expected; }
 
-namespace {
-
-// Printing recurses; values from outside may nest deeply, so look before printing.
-bool nestsDeeperThan(const nlohmann::json& value, std::size_t limit) {
-    std::vector<std::pair<const nlohmann::json*, std::size_t>> stack{{&value, 1}};
-    while (!stack.empty()) {
-        auto [v, depth] = stack.back();
-        stack.pop_back();
-        if (!v->is_structured()) continue;
-        if (depth > limit) return true;
-        for (const auto& child : *v) stack.emplace_back(&child, depth + 1);
-    }
-    return false;
-}
-
-}  // namespace
-
 std::string describeJson(const nlohmann::json& value) {
-    if (nestsDeeperThan(value, 8)) return value.is_array() ? "a deeply nested list" : "a deeply nested object";
+    // Printing recurses; values from outside may nest deeply, so look before printing.
+    if (jsonDeeperThan(value, 8)) return value.is_array() ? "a deeply nested list" : "a deeply nested object";
     std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     constexpr std::size_t kMax = 60;
     if (text.size() > kMax) text = text.substr(0, kMax) + "...";

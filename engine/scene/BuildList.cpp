@@ -1,7 +1,7 @@
 #include "engine/scene/BuildList.h"
 
 #include "engine/core/Engine.h"
-#include "engine/scene/JsonLimits.h"
+#include "engine/reflect/JsonLimits.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneLoader.h"
 

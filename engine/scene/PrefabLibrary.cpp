@@ -1,6 +1,6 @@
 #include "engine/scene/PrefabLibrary.h"
 
-#include "engine/scene/JsonLimits.h"
+#include "engine/reflect/JsonLimits.h"
 
 #include <fstream>
 #include <sstream>

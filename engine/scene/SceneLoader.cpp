@@ -1,7 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include "engine/core/Engine.h"
-#include "engine/scene/JsonLimits.h"
+#include "engine/reflect/JsonLimits.h"
 #include "engine/scene/SceneAssembler.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneParser.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/JsonLimits.h"
+#include "engine/reflect/JsonLimits.h"
 
 #include <utility>
 #include <vector>
