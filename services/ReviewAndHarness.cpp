@@ -1,6 +1,7 @@
 #include "services/ReviewAndHarness.h"
 
 #include "engine/core/Engine.h"
+#include "services/harness/AdCallingSampleScript.h"
 #include "services/harness/LogView.h"
 #include "services/harness/ServicesFallback.h"
 #include "services/rating/EmptyStarModel.h"
@@ -15,6 +16,7 @@ void registerReviewAndHarnessComponents(Engine& engine) {
     types.add<RateUsOrientationManager>("RateUsOrientationManager");
     types.add<RateUSManager>("RateUSManager");
     types.add<EmptyStarModel>("EmptyStarModel");
+    types.add<AdCallingSampleScript>("AdCallingSampleScript");
     types.add<LogView>("LogView");
     types.add<ServicesFallback>("ServicesFallback");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "services/OutsideSdks.h"
+#include "services/ReviewAndHarness.h"
 #include "services/VornFirebase.h"
 #include "services/VornUtility.h"
 
@@ -17,6 +18,7 @@ void registerServicesComponents(Engine& engine) {
     TypeRegistry& types = engine.types();
     if (types.find("VornUtility")) return;  // already registered with this engine
     types.add<VornUtility>("VornUtility");
+    registerReviewAndHarnessComponents(engine);
 
     Engine* e = &engine;
     engine.statics()

@@ -7,9 +7,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
 
-#include <any>
-#include <map>
-#include <string>
+#include "services/RemoteDefaults.h"
 
 namespace mr::services {
 
@@ -47,6 +45,10 @@ public:
     void rewardedInterCompleted();
     void rewardedInterNotCompleted();
     void rewardedInterFailed();
+
+    // A sample of what a game hands to the facade's setCustomRemoteValues: adds its own remote
+    // keys to the defaults. The harness does not register it itself.
+    void customRemote(RemoteDefaults& defaults);
 };
 
 }  // namespace mr::services

@@ -1,6 +1,6 @@
 #include "services/harness/ServicesFallback.h"
 
-#include "engine/core/Engine.h"
+#include "services/VornUtility.h"
 
 namespace mr::services {
 
@@ -11,8 +11,7 @@ void ServicesFallback::describe(TypeBuilder<ServicesFallback>& t) {
 void ServicesFallback::Awake() {
     GameObject* own = services.get();
     if (!own || own->activeSelf()) return;
-    // The running facade, if any, is the first active one in load order, as its Instance finds it.
-    if (engine().findComponentByTypeName("VornUtility")) return;
+    if (VornUtility::Instance(engine())) return;  // a facade runs already: the scene's copy sleeps
     own->SetActive(true);
 }
 

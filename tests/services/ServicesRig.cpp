@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
-#include "services/ReviewAndHarness.h"
+#include "services/ServicesComponents.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,9 +24,9 @@ std::unique_ptr<Engine> makeEngine() {
     EngineOptions options;
     options.consoleLog = false;
     auto engine = std::make_unique<Engine>(options);
+    registerServicesComponents(*engine);
     game::registerGameComponents(*engine);
     menus::registerMenuComponents(*engine);
-    registerReviewAndHarnessComponents(*engine);
     return engine;
 }
 

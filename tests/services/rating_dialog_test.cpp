@@ -24,7 +24,7 @@ const char* kGameWithDialog = R"({"objects": [
       {"type": "Image"},
       {"type": "Button", "bindings": {"onClick": [{"target": "Marker", "setActive": true}]}}]}]},
   {"name": "Marker", "active": false},
-  {"name": "Services", "children": [{"prefab": "services/RateUsDialog", "name": "RateUsDialog"}]}
+  {"prefab": "services/Services"}
 ]})";
 
 const std::string kDialog = "Services/RateUsDialog";
