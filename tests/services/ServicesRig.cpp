@@ -7,6 +7,12 @@
 #include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
 #include "services/ServicesComponents.h"
+#include "tests/services/PortSpies.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,12 +31,24 @@ std::unique_ptr<Engine> makeEngine() {
     options.consoleLog = false;
     auto engine = std::make_unique<Engine>(options);
     registerServicesComponents(*engine);
+    registerPortSpies(*engine);
     game::registerGameComponents(*engine);
     menus::registerMenuComponents(*engine);
     return engine;
 }
 
 }  // namespace
+
+std::string gameSceneWithSpies(const std::string& name) {
+    std::ifstream in(assetsDir() / "scenes" / (name + ".json"));
+    if (!in) throw std::runtime_error("no scene file for " + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json scene = nlohmann::json::parse(text.str());
+    auto& objects = scene.at("objects");
+    objects.insert(objects.begin(), nlohmann::json::parse(portSpiesObject()));
+    return scene.dump();
+}
 
 ServicesRig::ServicesRig(const std::string& first) : engine_(makeEngine()), runner_(*engine_) {
     if (!installBuildList(*engine_, assetsDir())) throw std::runtime_error("the game's build list did not install");

@@ -17,6 +17,9 @@ struct SceneText {
     std::string json;
 };
 
+// The game's scene file `name` with an object carrying the port spies (PortSpies.h) put first.
+std::string gameSceneWithSpies(const std::string& name);
+
 class ServicesRig {
 public:
     // The game's build list; starts in the scene named `first`.
