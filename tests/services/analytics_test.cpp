@@ -1,6 +1,6 @@
 // Analytics events behind their two gates.
 #include "services/VornFirebase.h"
-#include "tests/services/ServicesRig.h"
+#include "tests/services/FacadeRig.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ TEST(Analytics, EventsBeforeReadyOrWhileSwitchedOffAreDroppedWithTheirLine) {
     s.adsAnswer = false;
     RigOptions o;
     o.script = s;
-    ServicesRig rig(o);
+    FacadeRig rig(o);
     VornUtility& u = rig.facade();
     u.logSimpleEvent("InterestitialShown");
     u.logParameterizedEvent("LevelDone", "level", "3");
@@ -27,7 +27,7 @@ TEST(Analytics, EventsBeforeReadyOrWhileSwitchedOffAreDroppedWithTheirLine) {
 }
 
 TEST(Analytics, ReadyEventsAreSentAndAnEmptyParameterSendsTheBareEventSilently) {
-    ServicesRig rig;
+    FacadeRig rig;
     rig.frames(10);
     VornUtility& u = rig.facade();
     u.logSimpleEvent("RewardedVideoShown");

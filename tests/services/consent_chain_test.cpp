@@ -1,6 +1,6 @@
 // The consent chain: whatever the consent SDK answers, the flow ends by requesting remote
 // configuration exactly once, and the next poll starts it.
-#include "tests/services/ServicesRig.h"
+#include "tests/services/FacadeRig.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST_P(ConsentChain, EndsInOneRemoteConfigurationStartOnTheNextPoll) {
         RigOptions options;
         options.script = c.script;
         options.script.worker = worker;
-        ServicesRig rig(options);
+        FacadeRig rig(options);
         rig.frames(12);
 
         std::vector<std::string> consentCalls;
@@ -55,7 +55,7 @@ TEST_P(ConsentChain, EndsInOneRemoteConfigurationStartOnTheNextPoll) {
 TEST_P(ConsentChain, TheRequestIsCarriedOutByTheFirstPollAfterTheLastConsentAnswer) {
     RigOptions options;
     options.script = GetParam().script;
-    ServicesRig rig(options);
+    FacadeRig rig(options);
     // Frame by frame: the request is raised by the last consent answer, which the fake delivers
     // before the frame's Update; that frame's poll starts the dependency check.
     long long lastConsent = -1;
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ConsentCase>& param) { return std::string(param.param.name); });
 
 TEST(ConsentChainStart, AsksWithTheUnderAgeTagOffAndKeepsTheScreenAwake) {
-    ServicesRig rig;
+    FacadeRig rig;
     rig.frames(1);
     EXPECT_EQ(rig.sdks().count("consent.update"), 1);
     EXPECT_EQ(rig.engine().screen().sleepTimeout, Screen::kNeverSleep);

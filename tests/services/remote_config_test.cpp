@@ -1,7 +1,7 @@
 // Remote configuration: the dependency check, the twelve defaults, fetch and activation, the
 // values applied by FetchComplete with its summary line, the getters and the custom defaults.
 #include "services/VornFirebase.h"
-#include "tests/services/ServicesRig.h"
+#include "tests/services/FacadeRig.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ struct Remote {
     }
     VornFirebase& firebase() { return VornFirebase::Instance(rig.engine()); }
     std::int64_t gateReferenceAge() { return rig.facade().utcNow() - rig.facade().lastAdShownTime.load(); }
-    ServicesRig rig;
+    FacadeRig rig;
 };
 
 FakeScript fetched(FetchOutcome outcome, std::map<std::string, nlohmann::json> values = {}) {
@@ -172,7 +172,7 @@ TEST(RemoteGetters, ReturnTheCallersDefaultUntilReadyThenTheClientsValueWithALin
     FakeScript s = fetched(FetchOutcome::Succeeded, {{"coins_bonus", 250}, {"greeting", "hi"}, {"ratio", 0.25}, {"flag", true}});
     s.adsAnswer = false;
     RigOptions o = Remote::options(s, {});
-    ServicesRig rig(o);
+    FacadeRig rig(o);
     VornUtility& u = rig.facade();
     EXPECT_EQ(u.getRemoteLong("coins_bonus", 7), 7);
     EXPECT_EQ(u.getValueString("greeting", "hello"), "hello");

@@ -1,7 +1,7 @@
 // The facade's rules across placements: the interstitial time gate, ads removal, the rating
 // trigger, the rewarded-interstitial offer, focus changes, scene tracking and the log switch.
 #include "engine/prefs/Preferences.h"
-#include "tests/services/ServicesRig.h"
+#include "tests/services/FacadeRig.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(TimeGate, ExactlyTheIntervalIsRefusedAndJustAboveIsOpen) {
         {0, 1, true, "Vorn: LastAdShow Time: 1e-06/0"},
         {0, 0, false, "Vorn: LastAdShow Time: 0/0"},
     };
-    ServicesRig rig;
+    FacadeRig rig;
     rig.frames(1);
     VornUtility& u = rig.facade();
     for (const Case& c : cases) {
@@ -37,7 +37,7 @@ TEST(TimeGate, StartsShutForTheIntervalAfterTheLayerIsCreated) {
     RigOptions options;
     options.script.adsAnswer = false;
     options.script.dependencies = false;  // no remote values move the reference point
-    ServicesRig rig(options);
+    FacadeRig rig(options);
     VornUtility& u = rig.facade();
     rig.frames(60 * 29);
     EXPECT_FALSE(u.canShowInterBecauseOfTimeCheck());
@@ -46,7 +46,7 @@ TEST(TimeGate, StartsShutForTheIntervalAfterTheLayerIsCreated) {
 }
 
 TEST(AdsRemoval, IsAppliedOnTheNextFrameAndStored) {
-    ServicesRig rig;
+    FacadeRig rig;
     rig.frames(1);
     rig.managerCalls().clear();
     rig.facade().removeAds();
@@ -78,7 +78,7 @@ TEST(RatingTrigger, EachRefusalHasItsLineAndOnlyTheMatchingLevelOpensTheDialog) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ServicesRig rig;
+        FacadeRig rig;
         rig.frames(1);
         rig.review()->EnableInAppReview = c.enabled;
         rig.facade().UserReviewLevelNo = 5;
@@ -91,7 +91,7 @@ TEST(RatingTrigger, EachRefusalHasItsLineAndOnlyTheMatchingLevelOpensTheDialog) 
 }
 
 TEST(RatingTrigger, TheStoreReviewRequestIsLaunchedOnTheNextFrame) {
-    ServicesRig rig;
+    FacadeRig rig;
     rig.frames(1);
     rig.managerCalls().clear();
     rig.facade().openReviewDialogByGoogle();
@@ -104,7 +104,7 @@ TEST(RatingTrigger, TheStoreReviewRequestIsLaunchedOnTheNextFrame) {
 }
 
 TEST(RewardedInterOffer, OpensThePanelOnlyWithAShowableAdElseMayFallBackToAnInterstitial) {
-    ServicesRig rig;
+    FacadeRig rig;
     rig.frames(1);
     int rewards = 0;
     rig.managerCalls().clear();
@@ -126,7 +126,7 @@ TEST(RewardedInterOffer, OpensThePanelOnlyWithAShowableAdElseMayFallBackToAnInte
 }
 
 TEST(FocusAndScenes, FocusLinesAskTheAppOpenManagerAndSceneLoadsAreTracked) {
-    ServicesRig rig;
+    FacadeRig rig;
     rig.frames(1);
     rig.managerCalls().clear();
     rig.engine().setApplicationFocus(false);
@@ -142,7 +142,7 @@ TEST(FocusAndScenes, FocusLinesAskTheAppOpenManagerAndSceneLoadsAreTracked) {
 }
 
 TEST(LogSwitch, LinesCarryThePrefixAndTheOffNoticeIsWrittenOnce) {
-    ServicesRig rig;
+    FacadeRig rig;
     VornUtility& u = rig.facade();
     u.log("one");
     u.EnableLogs.store(false);

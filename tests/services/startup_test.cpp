@@ -1,6 +1,6 @@
 // The facade's first frame (day 0) and the ads SDK start through initVornUtility.
 #include "engine/prefs/Preferences.h"
-#include "tests/services/ServicesRig.h"
+#include "tests/services/FacadeRig.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST_P(DayZero, ComparesTheStoredFirstLaunchWithTodaysLocalDate) {
     options.utc = c.utc;
     options.tzOffsetMinutes = c.tz;
     if (!c.stored.empty()) options.storedTexts["FirstLaunchDate"] = c.stored;
-    ServicesRig rig(options);
+    FacadeRig rig(options);
     rig.frames(1);
     EXPECT_EQ(rig.facade().isDay0.load(), c.day0);
     EXPECT_EQ(rig.countLines(c.day0 ? "Vorn: Today is D0" : "Vorn: Today is Not D0"), 1);
@@ -60,7 +60,7 @@ RigOptions sdkStart(bool testMode, bool qualityControl, bool answer) {
 }
 
 TEST(SdkStart, TwiceBeforeTheSdkAnswersRepeatsTheWholeStartAndAfterOnlyTheVersionAndDefaults) {
-    ServicesRig rig(sdkStart(true, true, false));
+    FacadeRig rig(sdkStart(true, true, false));
     rig.frames(1);
     VornUtility& u = rig.facade();
     int customCalls = 0;
@@ -108,7 +108,7 @@ TEST(SdkStart, OutsideTestModeTheProductionIdsStayAndWithLogsOffTheVersionIsStil
         base(u);
         u.EnableLogs.store(false);
     };
-    ServicesRig rig(options);
+    FacadeRig rig(options);
     rig.frames(1);
     rig.facade().initVornUtility(standardBannerSize(), kBottomPosition, false);
     EXPECT_EQ(rig.facade().SimpleBannerId, "prod-banner");
@@ -137,7 +137,7 @@ TEST_P(SdkCompletion, ShowsTheBannerWhenAskedAndStartsTheFirstLoads) {
         u.EnableBannerOnInit = c.bannerOnInit;
         u.EnableRewardedInterestitial = c.rewardedInter;
     };
-    ServicesRig rig(options);
+    FacadeRig rig(options);
     rig.frames(1);
     int callbacks = 0;
     rig.facade().setSDKInitCallback([&callbacks] { ++callbacks; });
@@ -170,7 +170,7 @@ TEST(SdkStart, StoredRemovalIsTakenOverAtStartAndOnlyExactlyOneCounts) {
     for (int stored : {1, 2}) {
         RigOptions options;
         options.storedInts["RemoveAds"] = stored;
-        ServicesRig rig(options);
+        FacadeRig rig(options);
         rig.frames(1);
         rig.facade().initVornUtility(standardBannerSize(), kBottomPosition, false);
         EXPECT_EQ(rig.facade()._areAdsRemoved.load(), stored == 1) << "stored " << stored;
@@ -181,7 +181,7 @@ TEST(SdkStart, StoredRemovalIsTakenOverAtStartAndOnlyExactlyOneCounts) {
 TEST(SdkStart, WithoutAnyManagerOrSdkBackEndEveryForwardIsSkipped) {
     RigOptions options;
     options.managers = false;
-    ServicesRig rig(options);
+    FacadeRig rig(options);
     rig.frames(2);
     VornUtility& u = rig.facade();
     u.initVornUtility(standardBannerSize(), kBottomPosition, false);

@@ -2,7 +2,7 @@
 // remote configuration, the ads SDK start with its first loads, and events sent by a placement
 // from an SDK callback while the frame loop reads the shared state. Run under ThreadSanitizer.
 #include "services/VornFirebase.h"
-#include "tests/services/ServicesRig.h"
+#include "tests/services/FacadeRig.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(WorkerThreadStartup, ReachesTheSameStateAsOnTheMainThread) {
         options.script.status = ConsentStatus::Required;
         options.script.values = {{"SDK_adTimerInter", 45}, {"UserReviewLevelNo", 2}};
         options.configure = [](VornUtility& u) { u.EnableBannerOnInit = true; };
-        auto rig = std::make_unique<ServicesRig>(options);
+        auto rig = std::make_unique<FacadeRig>(options);
         rig->frames(1);
         rig->facade().initVornUtility(standardBannerSize(), kBottomPosition, false);
         rig->frames(20);
@@ -27,7 +27,7 @@ TEST(WorkerThreadStartup, ReachesTheSameStateAsOnTheMainThread) {
     };
     auto main = run(false);
     auto worker = run(true);
-    for (ServicesRig* rig : {main.get(), worker.get()}) {
+    for (FacadeRig* rig : {main.get(), worker.get()}) {
         VornUtility& u = rig->facade();
         EXPECT_TRUE(u.isSDKInitialized());
         EXPECT_EQ(u.adTimerInter, 45);
@@ -44,7 +44,7 @@ TEST(WorkerThreadStartup, ReachesTheSameStateAsOnTheMainThread) {
 TEST(WorkerThreadStartup, PlacementCallbacksOnAWorkerWriteTheSharedStateSafely) {
     RigOptions options;
     options.script.worker = true;
-    ServicesRig rig(options);
+    FacadeRig rig(options);
     rig.frames(10);
     VornUtility& u = rig.facade();
     // What a placement's opened and closed events do where they run.

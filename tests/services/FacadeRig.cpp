@@ -1,4 +1,4 @@
-#include "tests/services/ServicesRig.h"
+#include "tests/services/FacadeRig.h"
 
 #include "engine/prefs/Preferences.h"
 #include "services/ServicesComponents.h"
@@ -36,7 +36,7 @@ T* add(GameObject& object, Calls& calls) {
 
 }  // namespace
 
-ServicesRig::ServicesRig(RigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(quiet())) {
+FacadeRig::FacadeRig(RigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(quiet())) {
     registerServicesComponents(*engine_);
     TypeRegistry& types = engine_->types();
     types.add<FakeBanners>("FakeBanners");
@@ -69,9 +69,9 @@ ServicesRig::ServicesRig(RigOptions options) : options_(std::move(options)), eng
     if (!engine_->loadSceneNow(0)) throw std::runtime_error("rig scene did not load");
 }
 
-ServicesRig::~ServicesRig() = default;
+FacadeRig::~FacadeRig() = default;
 
-void ServicesRig::build(Engine& e) {
+void FacadeRig::build(Engine& e) {
     GameObject& services = e.createObject("Services");
     auto* facade = services.AddComponent<VornUtility>();
     facade->SplashSceneName = "Splash";
@@ -94,23 +94,23 @@ void ServicesRig::build(Engine& e) {
     if (options_.configure) options_.configure(*facade);
 }
 
-VornUtility& ServicesRig::facade() {
+VornUtility& FacadeRig::facade() {
     VornUtility* f = VornUtility::Instance(*engine_);
     if (!f) throw std::runtime_error("no facade");
     return *f;
 }
 
-void ServicesRig::frames(int n) {
+void FacadeRig::frames(int n) {
     for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60.0);
 }
 
-std::vector<std::string> ServicesRig::lines() const {
+std::vector<std::string> FacadeRig::lines() const {
     std::vector<std::string> out;
     for (const auto& line : engine_->log().since(0)) out.push_back(line.text);
     return out;
 }
 
-int ServicesRig::countLines(const std::string& text) const {
+int FacadeRig::countLines(const std::string& text) const {
     int n = 0;
     for (const auto& line : engine_->log().since(0)) n += line.text == text ? 1 : 0;
     return n;

@@ -93,10 +93,10 @@ struct RigOptions {
     std::map<std::string, int> storedInts;
 };
 
-class ServicesRig {
+class FacadeRig {
 public:
-    explicit ServicesRig(RigOptions options = {});
-    ~ServicesRig();
+    explicit FacadeRig(RigOptions options = {});
+    ~FacadeRig();
 
     Engine& engine() { return *engine_; }
     VornUtility& facade();
