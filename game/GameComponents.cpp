@@ -4,6 +4,12 @@
 #include "game/constant.h"
 #include "game/forms/FormTweens.h"
 #include "game/forms/PlayerStates.h"
+#include "game/hud/FormButtons.h"
+#include "game/hud/LevelCaption.h"
+#include "game/hud/RaceControls.h"
+#include "game/hud/RaceProgress.h"
+#include "game/hud/RunSummary.h"
+#include "game/hud/WrongFormCue.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelController.h"
@@ -33,6 +39,12 @@ void registerGameComponents(Engine& engine) {
     types.add<TriggerPlayer>("TriggerPlayer");
     types.add<checkPoints>("checkPoints");
     types.add<CarTrigger>("CarTrigger");
+    types.add<RaceControls>("RaceControls");
+    types.add<FormButtons>("FormButtons");
+    types.add<WrongFormCue>("WrongFormCue");
+    types.add<RaceProgress>("RaceProgress");
+    types.add<LevelCaption>("LevelCaption");
+    types.add<RunSummary>("RunSummary");
 
     engine.statics()
         .add("constant")
