@@ -18,6 +18,7 @@
 #include "game/player/PlayerController.h"
 #include "game/track/CarTrigger.h"
 #include "game/track/TriggerPlayer.h"
+#include "game/track/ZoneSign.h"
 #include "game/track/checkPoints.h"
 #include "screens/ScreenComponents.h"
 
@@ -39,6 +40,7 @@ void registerGameComponents(Engine& engine) {
     types.add<TriggerPlayer>("TriggerPlayer");
     types.add<checkPoints>("checkPoints");
     types.add<CarTrigger>("CarTrigger");
+    types.add<ZoneSign>("ZoneSign");
     types.add<RaceControls>("RaceControls");
     types.add<FormButtons>("FormButtons");
     types.add<WrongFormCue>("WrongFormCue");
