@@ -1,62 +1,34 @@
 #pragma once
-// A quiet engine with every component type of the app, at 60 frames per second, whose build list
-// is either the game's own (assets/build.json) or scene texts given by the test. Scene texts use
-// the game's prefabs, so a test scene can carry the real services object or rating dialog.
-#include "engine/core/Engine.h"
-#include "engine/run/HeadlessRunner.h"
+// A scene rig with every component type of the app and the game's prefabs, so a test scene can
+// carry the real services object or rating dialog, or be one of the game's own scene files.
+#include "tests/support/SceneRig.h"
 
-#include <memory>
-#include <stdexcept>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace mr::services::test {
 
-struct SceneText {
-    std::string name;
-    std::string json;
-};
+using mr::test::SceneText;
 
-// The game's scene file `name` with an object carrying the port spies (PortSpies.h) put first.
-std::string gameSceneWithSpies(const std::string& name);
+// The game's scene files of these names (assets/scenes/<name>.json), in this order. With
+// `spies`, each gets an object carrying the port spies (PortSpies.h) put first.
+std::vector<SceneText> gameScenes(const std::vector<std::string>& names, bool spies = false);
 
-class ServicesRig {
+class ServicesRig : public mr::test::SceneRig {
 public:
-    // The game's build list; starts in the scene named `first`.
-    explicit ServicesRig(const std::string& first);
-    // The given scenes as the build list; starts in the first.
+    // Loads scene 0 at once; throws if it does not load.
     explicit ServicesRig(std::vector<SceneText> scenes);
 
-    Engine& engine() { return *engine_; }
-    void step(std::int64_t frames = 1) { runner_.step(frames); }
-    std::int64_t advance(double seconds) { return runner_.advance(seconds); }
-    bool until(const std::function<bool()>& done, double seconds = 5.0) { return runner_.until(done, seconds); }
-
-    GameObject& object(const std::string& path) const;
-    template <class T>
-    T& get(const std::string& path) const {
-        T* c = object(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no such component on " + path);
-        return *c;
-    }
-    bool active(const std::string& path) const { return object(path).activeInHierarchy(); }
-    const std::string& sceneName() const { return engine_->scenes().GetActiveScene().name; }
+    bool until(const std::function<bool()>& done, double seconds = 5.0) { return runner().until(done, seconds); }
     // Clicks the button at `path` as the player's click would; false if it is not clickable.
     bool click(const std::string& path);
 
-    // Log lines written so far (from line `from` on), as written.
-    std::vector<std::string> lines(std::size_t from = 0) const;
-    // The lines from `from` on that contain `text`, in order.
-    std::vector<std::string> linesWith(const std::string& text, std::size_t from = 0) const;
-    bool logged(const std::string& text, std::size_t from = 0) const { return engine_->log().contains(text, from); }
-    std::size_t logMark() const { return engine_->log().next(); }
-    std::vector<std::string> errors() const;
-
-private:
-    void start(int index);
-
-    std::unique_ptr<Engine> engine_;
-    HeadlessRunner runner_;
+    // Log lines from line `from` on, as written; those that contain `text`.
+    std::vector<std::string> lines(std::size_t from = 0);
+    std::vector<std::string> linesWith(const std::string& text, std::size_t from = 0);
+    bool logged(const std::string& text, std::size_t from = 0) { return engine().log().contains(text, from); }
+    std::size_t logMark() { return engine().log().next(); }
 };
 
 }  // namespace mr::services::test

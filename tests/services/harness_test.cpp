@@ -13,15 +13,14 @@
 namespace mr::services {
 namespace {
 
-using test::gameSceneWithSpies;
+using test::gameScenes;
 using test::ServicesRig;
 using test::SpyRecord;
 
 const std::string kButtons = "HarnessCanvas/";
 
 struct Harness : ::testing::Test {
-    ServicesRig rig{{{"SampleSceneForAds", gameSceneWithSpies("SampleSceneForAds")},
-                     {"IconAdsSampleScene", gameSceneWithSpies("IconAdsSampleScene")}}};
+    ServicesRig rig{gameScenes({"SampleSceneForAds", "IconAdsSampleScene"}, true)};
 
     Harness() { rig.step(); }
     VornUtility& facade() { return *VornUtility::Instance(rig.engine()); }
@@ -201,7 +200,7 @@ TEST_F(Harness, CustomRemoteAddsItsFourKeysInOrder) {
 int activeFacades(Engine& engine) { return static_cast<int>(engine.FindObjectsOfType<VornUtility>().size()); }
 
 TEST(HarnessServices, AsTheFirstSceneItsOwnServicesObjectRunsAndSurvives) {
-    ServicesRig rig("SampleSceneForAds");
+    ServicesRig rig(gameScenes({"SampleSceneForAds", "IconAdsSampleScene"}));
     rig.step();
     VornUtility* first = VornUtility::Instance(rig.engine());
     ASSERT_NE(first, nullptr);
@@ -225,7 +224,7 @@ TEST(HarnessServices, AsTheFirstSceneItsOwnServicesObjectRunsAndSurvives) {
 }
 
 TEST(HarnessServices, AfterTheSplashTheSplashServicesObjectRuns) {
-    ServicesRig rig("Splash");
+    ServicesRig rig(gameScenes({"Splash", "SampleSceneForAds"}));
     rig.step();
     VornUtility* splash = VornUtility::Instance(rig.engine());
     ASSERT_NE(splash, nullptr);
