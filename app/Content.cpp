@@ -1,6 +1,5 @@
 #include "app/Content.h"
 
-#include "app/DemoScene.h"
 #include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
 #include "services/ServicesComponents.h"
@@ -8,7 +7,6 @@
 namespace mr::app {
 
 void installContent(Engine& engine) {
-    installDemo(engine);
     services::registerServicesComponents(engine);
     game::registerGameComponents(engine);
     menus::registerMenuComponents(engine);

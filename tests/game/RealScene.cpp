@@ -3,7 +3,6 @@
 #include "engine/scene/BuildList.h"
 #include "game/GameComponents.h"
 #include "game/constant.h"
-#include "menus/MenuComponents.h"
 #include "services/ServicesComponents.h"
 
 #include <cstdlib>
@@ -19,7 +18,6 @@ RealScene::RealScene(std::filesystem::path dataDir) : engine(std::make_unique<En
     constant::restoreInitialValues();
     services::registerServicesComponents(*engine);
     registerGameComponents(*engine);
-    menus::registerMenuComponents(*engine);
     installBuildList(*engine, assetsDir());
 }
 
