@@ -8,7 +8,7 @@ namespace {
 
 class ReviewPlatform final : public sdk::Platform {
 public:
-    ReviewPlatform(Engine& engine, ScriptedReview& review) : rest_(sdk::makeNullPlatform(engine)), review_(review) {}
+    ReviewPlatform(std::unique_ptr<sdk::Platform> rest, ScriptedReview& review) : rest_(std::move(rest)), review_(review) {}
     const char* backendName() const override { return "scripted review"; }
     sdk::CallbackThread callbackThread() const override { return rest_->callbackThread(); }
     sdk::Ads& ads() override { return rest_->ads(); }
@@ -17,6 +17,7 @@ public:
     sdk::Analytics& analytics() override { return rest_->analytics(); }
     sdk::StoreReview& storeReview() override { return review_; }
     sdk::NativeBridge& nativeBridge() override { return rest_->nativeBridge(); }
+    void frameEnded() override { rest_->frameEnded(); }
 
 private:
     std::unique_ptr<sdk::Platform> rest_;
@@ -57,8 +58,9 @@ std::shared_ptr<sdk::ReviewOperation<sdk::NoResult>> ScriptedReview::launchRevie
     return launches_.back();
 }
 
-void installScriptedReview(Engine& engine, ScriptedReview& review) {
-    sdk::installPlatform(engine, std::make_unique<ReviewPlatform>(engine, review));
+void installScriptedReview(Engine& engine, ScriptedReview& review, std::unique_ptr<sdk::Platform> rest) {
+    if (!rest) rest = sdk::makeNullPlatform(engine);
+    sdk::installPlatform(engine, std::make_unique<ReviewPlatform>(std::move(rest), review));
 }
 
 }  // namespace mr::services::test

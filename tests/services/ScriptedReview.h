@@ -1,6 +1,6 @@
 #pragma once
 // An SDK back end whose store review answers when the test says, with the error codes the test
-// picks; every other SDK is the null back end's.
+// picks; every other SDK is another back end's.
 #include "sdk/core/Platform.h"
 
 #include <memory>
@@ -33,7 +33,8 @@ private:
     std::uint64_t serial_ = 0;
 };
 
-// Installs a back end with `review` as its store review (the rest null) into `engine`.
-void installScriptedReview(Engine& engine, ScriptedReview& review);
+// Installs a back end with `review` as its store review and `rest` (the null back end when
+// empty) for every other SDK into `engine`.
+void installScriptedReview(Engine& engine, ScriptedReview& review, std::unique_ptr<sdk::Platform> rest = nullptr);
 
 }  // namespace mr::services::test

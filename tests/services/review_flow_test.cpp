@@ -31,8 +31,9 @@ struct ReviewFlow : ::testing::Test {
     test::FakeSdks* sdks = nullptr;
 
     ReviewFlow() {
-        installScriptedReview(rig.engine(), review);
-        sdks = &rig.engine().addModule(std::make_unique<test::FakeSdks>(rig.engine().time()));
+        auto fake = std::make_unique<test::FakeSdks>(rig.engine(), test::FakeScript{});
+        sdks = fake.get();
+        installScriptedReview(rig.engine(), review, std::move(fake));
     }
     VornUtility& facade() { return *VornUtility::Instance(rig.engine()); }
     VornGooglePlayReviewManager& manager() { return *VornGooglePlayReviewManager::Instance(rig.engine()); }
