@@ -3,6 +3,7 @@
 #include "app/DemoScene.h"
 #include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
+#include "menus/sound/SoundToggle.h"
 
 namespace mr::app {
 
@@ -10,6 +11,8 @@ void installContent(Engine& engine) {
     installDemo(engine);
     game::registerGameComponents(engine);
     menus::registerMenuComponents(engine);
+    // The player's sound switch holds from the first frame on, whatever scene opens first.
+    menus::SoundToggle::applyStored(engine);
 }
 
 }  // namespace mr::app

@@ -10,6 +10,7 @@
 #include "menus/shop/charcterSelection.h"
 #include "menus/shop/showcoins.h"
 #include "menus/shop/unlockchar.h"
+#include "menus/sound/SoundToggle.h"
 #include "menus/sound/soundManager.h"
 #include "menus/testers/CharacterTest.h"
 #include "menus/testers/DrawGizmo.h"
@@ -32,6 +33,7 @@ void registerMenuComponents(Engine& engine) {
     types.add<unlockchar>("unlockchar");
     types.add<showcoins>("showcoins");
     types.add<soundManager>("soundManager");
+    types.add<SoundToggle>("SoundToggle");
     types.add<EnableObjectAfterDelay>("EnableObjectAfterDelay");
     types.add<SortEnableObjectAfterDelay>("SortEnableObjectAfterDelay");
     types.add<RotateObject>("RotateObject");
