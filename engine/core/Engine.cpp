@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/HookGuard.h"
+
 #include "engine/modules/StandardModules.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/OpenPreferences.h"
@@ -10,6 +12,7 @@ namespace mr {
 
 Engine::Engine(EngineOptions options)
     : log_(options.consoleLog),
+      mainThread_(log_),
       routines_(time_, log_),
       delayed_(time_, log_),
       dataDir_(options.dataDir),
@@ -103,11 +106,11 @@ void Engine::collectLive(std::vector<Component*>& out, unsigned hook) const {
 }
 
 template <class Fn>
-void Engine::forEachLive(unsigned hook, Fn&& fn) {
+void Engine::forEachLive(unsigned hook, std::string_view hookName, Fn&& fn) {
     collectLive(passScratch_, hook);
     // What a pass deactivates, disables or destroys is skipped for the rest of it.
     for (Component* c : passScratch_) {
-        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) fn(*c);
+        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) guardHook(*c, hookName, [&] { fn(*c); });
     }
 }
 
@@ -116,17 +119,17 @@ void Engine::frame(double realDeltaSeconds) {
     mainThread_.drain();
     runPendingStarts();
     while (time_.beginFixedStep()) {
-        forEachLive(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
+        forEachLive(kFixedUpdateHook, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
         for (auto& m : modules_) m->fixedStep(Time::kFixedDeltaTime);
         time_.endFixedStep();
     }
     for (auto& m : modules_) m->beforeUpdate();
     runPendingStarts();
-    forEachLive(kUpdateHook, [](Component& c) { c.Update(); });
+    forEachLive(kUpdateHook, "Update", [](Component& c) { c.Update(); });
     delayed_.tick();
     routines_.tick();
     for (auto& m : modules_) m->afterRoutines(time_.deltaTime(), time_.unscaledDeltaTime());
-    forEachLive(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
+    forEachLive(kLateUpdateHook, "LateUpdate", [](Component& c) { c.LateUpdate(); });
     processDestroyQueue();
     processSceneRequests();
     for (auto& m : modules_) m->endFrame();
@@ -141,7 +144,7 @@ void Engine::runPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->enabled_ || c->destroyRequested_ || !c->owner_->activeInHierarchy_) continue;
             c->started_ = true;
-            c->Start();
+            guardHook(*c, "Start", [c] { c->Start(); });
         }
         startScratch_.clear();
     }
@@ -157,7 +160,9 @@ void Engine::setApplicationFocus(bool focused) {
         }
     }
     for (Component* c : live) {
-        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) c->OnApplicationFocus(focused);
+        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) {
+            guardHook(*c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+        }
     }
 }
 

@@ -123,7 +123,7 @@ private:
     void runPendingStarts();
     void collectLive(std::vector<Component*>& out, unsigned hook) const;
     template <class Fn>
-    void forEachLive(unsigned hook, Fn&& fn);
+    void forEachLive(unsigned hook, std::string_view hookName, Fn&& fn);
     void enableHooks(Component& c);
     void disableHooks(Component& c);
     bool computeActive(const GameObject& o) const;
