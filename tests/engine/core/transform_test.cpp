@@ -1,5 +1,6 @@
 // Transform maths: Euler angles in and out, parenting and reparenting.
 #include "engine/core/Engine.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                                            EulerCase{{0, -90, 0}, {0, 270, 0}, {-1, 0, 0}},
                                            EulerCase{{30, 0, 0}, {30, 0, 0}, {0, -0.5f, 0.866f}},
                                            EulerCase{{10, 20, 30}, {10, 20, 30}, {0.3368f, -0.1736f, 0.9254f}},
-                                           EulerCase{{0, 540, 0}, {0, 180, 0}, {0, 0, -1}}));
+                                           EulerCase{{0, 540, 0}, {0, 180, 0}, {0, 0, -1}}),
+                         [](const auto& p) {
+                             const glm::vec3 in = p.param.in;
+                             return caseName("x" + namePart(in.x) + " y" + namePart(in.y) + " z" + namePart(in.z));
+                         });
 
 TEST(TransformTest, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {
     Engine e(EngineOptions{false});
