@@ -21,6 +21,7 @@
 #include "game/track/TriggerPlayer.h"
 #include "game/track/ZoneSign.h"
 #include "game/track/checkPoints.h"
+#include "screens/ScreenComponents.h"
 
 #include <string>
 
@@ -29,6 +30,7 @@ namespace mr::game {
 void registerGameComponents(Engine& engine) {
     TypeRegistry& types = engine.types();
     if (types.find("GamePlay")) return;  // already registered with this engine
+    menus::registerScreenComponents(engine);
     types.add<GameManager>("GameManager");
     types.add<GamePlay>("GamePlay");
     types.add<LevelController>("LevelController");

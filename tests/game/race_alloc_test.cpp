@@ -1,11 +1,10 @@
-// Once a race runs, a frame takes nothing from the heap: no operator new at all, and from Bullet
-// only the small child array it makes for each new pair of a compound body (the racer's sphere
-// meeting another piece of ground or another volume for the first time). Counted on a second
-// race of level 1 in one engine, so that every reusable buffer had its first race to grow.
+// Once a race runs, a frame takes nothing from the heap: no operator new at all and nothing from
+// Bullet's allocator (the racer is a body of one sphere, which collides through that shape
+// itself, so a new pair needs no compound child array). Counted on a second race of level 1 in
+// one engine, so that every reusable buffer had its first race to grow.
 #include "bench/AllocationCounter.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsAlloc.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/constant.h"
@@ -100,8 +99,7 @@ TEST(RaceAllocations, ASecondRaceOfALevelTakesNothingFromTheHeapPerFrame) {
     // frames take nothing else.
     EXPECT_LE(second.byNew, kPerSound * second.sounds)
         << "operator new calls in " << second.frames << " racing frames with " << second.sounds << " sounds";
-    const std::size_t colliders = e.findModule<PhysicsWorld>()->colliderCount();
-    EXPECT_LE(second.byBullet, colliders) << "at most one per pair the racer meets";
+    EXPECT_EQ(second.byBullet, 0u) << "Bullet allocations in " << second.frames << " racing frames";
 }
 
 }  // namespace

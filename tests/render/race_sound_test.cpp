@@ -12,7 +12,7 @@
 #include "game/GameComponents.h"
 #include "game/constant.h"
 #include "menus/MenuComponents.h"
-#include "menus/sound/SoundToggle.h"
+#include "screens/sound/SoundToggle.h"
 #include "render/AudioOutput.h"
 
 #include <gtest/gtest.h>
