@@ -30,11 +30,13 @@ OverlayPanel adPanel(const sdk::ShownAd& ad) {
     OverlayPanel p;
     p.min = {0.0f, 0.0f};
     p.max = kCanvas;
-    p.fill = 0xF0301a10u;
-    p.border = 0xFF40C0FFu;
+    p.fill = 0x101A30F8u;
+    p.border = 0x40C0FFFFu;
     p.titleSize = 52.0f;
+    p.textTop = 480.0f;
     p.title = formatTitle(ad.format);
-    p.lines.push_back("Unit: " + ad.unit);
+    p.lines.push_back("Ad unit");
+    p.lines.push_back(ad.unit);
     p.lines.push_back("Sandbox ad: nothing is bought or sold");
     if (ad.rewarded) {
         p.lines.push_back(ad.rewardEarned ? "Reward earned: close to collect it" : "Reward in " + seconds(ad.secondsLeft));
@@ -51,9 +53,9 @@ OverlayPanel consentPanel() {
     OverlayPanel p;
     p.min = {60.0f, 380.0f};
     p.max = {kCanvasWidth - 60.0f, 940.0f};
-    p.fill = 0xF8F4F4F4u;
-    p.border = 0xFF606060u;
-    p.textColour = 0xFF202020u;
+    p.fill = 0xF4F4F4F8u;
+    p.border = 0x606060FFu;
+    p.textColour = 0x202020FFu;
     p.title = "Your privacy";
     p.lines = {"This game and its partners use data", "to show ads. Sandbox consent form."};
     p.buttonMin = {200.0f, 800.0f};
@@ -66,9 +68,9 @@ OverlayPanel reviewPanel() {
     OverlayPanel p;
     p.min = {0.0f, kCanvasHeight - 420.0f};
     p.max = kCanvas;
-    p.fill = 0xF8FFFFFFu;
-    p.border = 0xFF808080u;
-    p.textColour = 0xFF202020u;
+    p.fill = 0xFFFFFFF8u;
+    p.border = 0x808080FFu;
+    p.textColour = 0x202020FFu;
     p.title = "Rate this game";
     p.lines = {"Store review sheet (sandbox)", "Tap to leave it"};
     p.buttonMin = {220.0f, kCanvasHeight - 150.0f};
@@ -92,9 +94,9 @@ OverlayPanel bannerPanel(const sdk::ShownBanner& b) {
     OverlayPanel p;
     p.min = {x, y};
     p.max = {x + size.x, y + size.y};
-    p.fill = 0xF0E8F0FFu;
-    p.border = 0xFF3070D0u;
-    p.textColour = 0xFF203060u;
+    p.fill = 0xE8F0FFF0u;
+    p.border = 0x3070D0FFu;
+    p.textColour = 0x203060FFu;
     p.titleSize = size.y >= 200.0f ? 40.0f : 30.0f;
     p.title = "Ad " + std::to_string(b.width) + "x" + std::to_string(b.height);
     p.lines.push_back(b.unit);

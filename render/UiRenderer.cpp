@@ -172,7 +172,7 @@ void UiRenderer::drawPanel(ImDrawList& list, const OverlayPanel& panel, const Ca
     const float titleSize = panel.titleSize * layout.scale;
     const float lineSize = panel.titleSize * 0.62f * layout.scale;
     const float pad = 24.0f * layout.scale;
-    float y = min.y + pad;
+    float y = min.y + panel.textTop * layout.scale;
     const bool small = max.y - min.y < 3.0f * titleSize;  // a banner strip: title and one line side by side
     if (!panel.title.empty()) {
         list.AddText(fontFor(titleSize), titleSize, {min.x + pad, small ? min.y + (max.y - min.y - titleSize) / 2 : y},
