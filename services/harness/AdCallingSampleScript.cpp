@@ -17,9 +17,6 @@ constexpr std::string_view kRewardedInterNotComplete =
     "Rewarded Inter NOT Complete..User closed rewarded Ad before complete.";
 constexpr std::string_view kRewardedInterFailed = "Rewarded Inter Failed to Show.";
 
-// Bottom-right and top-left anchors of the ads SDK.
-constexpr AdPosition kTopLeftPosition = 2;
-constexpr AdPosition kBottomRightPosition = 5;
 
 void say(Engine& engine, std::string_view msg) {
     if (VornUtility* facade = VornUtility::Instance(engine)) facade->log(msg);
@@ -57,7 +54,7 @@ void AdCallingSampleScript::describe(TypeBuilder<AdCallingSampleScript>& t) {
 }
 
 void AdCallingSampleScript::initAds() {
-    if (VornUtility* f = VornUtility::Instance(engine())) f->initVornUtility(standardBannerSize(), kTopLeftPosition, false);
+    if (VornUtility* f = VornUtility::Instance(engine())) f->initVornUtility(standardBannerSize(), AdPosition::TopLeft, false);
 }
 
 void AdCallingSampleScript::showBanner() {
@@ -72,7 +69,7 @@ void AdCallingSampleScript::hideBanner() {
 
 void AdCallingSampleScript::showBigBanner() {
     VornUtility* f = VornUtility::Instance(engine());
-    if (f && f->DoubleBannerAds) f->showBigBanner(kBottomRightPosition);
+    if (f && f->DoubleBannerAds) f->showBigBanner(AdPosition::BottomRight);
 }
 
 void AdCallingSampleScript::hideBigBanner() {
@@ -119,10 +116,10 @@ void AdCallingSampleScript::rewardedInterFailed() { say(engine(), kRewardedInter
 
 void AdCallingSampleScript::customRemote(RemoteDefaults& defaults) {
     say(engine(), "customRemote Start");
-    defaults.set("Keld", std::int32_t{1});
-    defaults.set("Keld2", std::int32_t{2});
-    defaults.set("Keld3", std::int32_t{3});
-    defaults.set("Keld4", std::int32_t{4});
+    defaults.add("Keld", std::int32_t{1});
+    defaults.add("Keld2", std::int32_t{2});
+    defaults.add("Keld3", std::int32_t{3});
+    defaults.add("Keld4", std::int32_t{4});
     say(engine(), "customRemote End");
 }
 

@@ -7,7 +7,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
 
-#include "services/RemoteDefaults.h"
+#include "services/SdkTypes.h"
 
 namespace mr::services {
 

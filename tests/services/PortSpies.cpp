@@ -11,10 +11,12 @@ void SpyRecord::add(std::string call, std::vector<std::function<void()>> handed)
 
 void SpyBanners::ShowBanner(AdSize size, AdPosition position, bool overRide) {
     record.add("ShowBanner " + std::to_string(size.width) + "x" + std::to_string(size.height) + " at " +
-               std::to_string(position) + (overRide ? " overriding" : ""));
+               std::to_string(static_cast<int>(position)) + (overRide ? " overriding" : ""));
 }
 
-void SpyBanners::showBigBanner(AdPosition position) { record.add("showBigBanner at " + std::to_string(position)); }
+void SpyBanners::showBigBanner(AdPosition position) {
+    record.add("showBigBanner at " + std::to_string(static_cast<int>(position)));
+}
 
 bool SpyInterestitials::ShowInterestitial(std::function<void()> closed) {
     record.add("ShowInterestitial", {std::move(closed)});

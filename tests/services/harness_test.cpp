@@ -88,7 +88,7 @@ TEST_F(Harness, EveryButtonReachesItsFacadeOperation) {
         if (row.button == "initAds") {
             // The SDK start asks the review manager for its data; the banner defaults are handed over.
             EXPECT_EQ(calls, std::vector<std::string>{"loadData"});
-            EXPECT_EQ(rig.get<test::SpyBanners>("Spies").CurrentSimpleBannerPosition, 2);
+            EXPECT_EQ(rig.get<test::SpyBanners>("Spies").CurrentSimpleBannerPosition, AdPosition::TopLeft);
             EXPECT_FALSE(rig.get<test::SpyBanners>("Spies").CurrentBannerTypeIsAdaptive);
         } else {
             EXPECT_EQ(calls, row.calls);
