@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/Slot2D.h"
@@ -49,7 +50,7 @@ void notifyObject(const GameObject& o, Collider2D& other) {
     const std::size_t n = comps.size();
     for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
         Component& c = *comps[i];
-        if (c.isActiveAndEnabled()) c.OnTriggerStay2D(other);
+        if (c.isActiveAndEnabled()) guardHook(c, "OnTriggerStay2D", [&] { c.OnTriggerStay2D(other); });
     }
 }
 
@@ -168,11 +169,13 @@ void Physics2D::fixedStep(float dt) {
         if (!c->isActiveAndEnabled()) w.leaving.push_back(c);
     }
     for (Collider2D* c : w.leaving) removeCollider(*c);
+    w.pairs.clear();
+    // An empty world has nothing to report; Box2D would still read its timers on every step.
+    if (w.colliders.empty()) return;
     for (Collider2D* c : w.colliders) place(*c->slot_);
 
     w.world.Step(dt, 1, 1);
 
-    w.pairs.clear();
     for (b2Contact* contact = w.world.GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching()) continue;
         Collider2D* x = physics_detail::slotOf(contact->GetFixtureA()).collider;

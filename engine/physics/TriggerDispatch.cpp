@@ -1,5 +1,6 @@
 // Finding the trigger overlaps of a step and calling the hooks.
 #include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,9 +23,9 @@ const ColliderSlot& slotOf(const btBroadphaseProxy* proxy) {
 
 void callHook(TriggerPairs::Kind kind, Component& c, Collider& other) {
     switch (kind) {
-    case TriggerPairs::Kind::Enter: c.OnTriggerEnter(other); break;
-    case TriggerPairs::Kind::Stay: c.OnTriggerStay(other); break;
-    case TriggerPairs::Kind::Exit: c.OnTriggerExit(other); break;
+    case TriggerPairs::Kind::Enter: guardHook(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); }); break;
+    case TriggerPairs::Kind::Stay: guardHook(c, "OnTriggerStay", [&] { c.OnTriggerStay(other); }); break;
+    case TriggerPairs::Kind::Exit: guardHook(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); }); break;
     }
 }
 
@@ -68,15 +69,13 @@ void deliver(TriggerPairs::Kind kind, Collider& a, GameObject* extraA, Collider&
 
 void PhysicsWorld::findOverlaps() {
     WorldState& w = *state_;
+    // Only what moves is placed again; static probes were placed when their pose changed.
     for (Collider* c : w.colliders) {
         ColliderSlot& s = *c->slot_;
-        const btTransform pose = toBt(s.posePos, s.poseRot);
         if (s.body) {
-            s.probe.setWorldTransform(s.body->slot_->body->getWorldTransform() * pose);
-        } else if (s.solid) {
+            s.probe.setWorldTransform(s.body->slot_->body->getWorldTransform() * toBt(s.posePos, s.poseRot));
+        } else if (s.controller && s.solid) {
             s.probe.setWorldTransform(s.solid->getWorldTransform());
-        } else {
-            s.probe.setWorldTransform(pose);
         }
     }
     // Persistent manifolds keep old points that only the solver would retire (a point whose

@@ -1,0 +1,216 @@
+// Lifecycle order of components across scene loads, activation, enabling and destruction.
+#include "tests/support/Spy.h"
+#include "tests/support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+namespace mr::test {
+namespace {
+
+struct LifecycleCase {
+    std::string name;
+    std::function<void(Engine&, CallLog&)> run;
+    CallLog expected;
+};
+
+void loadScene(Engine& e, CallLog& calls, std::function<void(Engine&)> build) {
+    e.scenes().setBuildList({{"Test", [build](Engine& en) {
+                                  build(en);
+                                  return true;
+                              }}});
+    e.scenes().addSceneLoaded([&calls](const Scene& s) { calls.push_back("loaded:" + s.name); });
+    ASSERT_TRUE(e.loadSceneNow(0));
+}
+
+const std::vector<LifecycleCase> kCases = {
+    {"scene load wakes objects in file order, then notifies, then starts",
+     [](Engine& e, CallLog& calls) {
+         loadScene(e, calls, [&](Engine& en) {
+             GameObject& a = en.createObject("A");
+             addSpy(a, calls);
+             addSpy(en.createObject("B", &a), calls);
+             GameObject& c = en.createObject("C");
+             c.SetActive(false);
+             addSpy(c, calls);
+             addSpy(en.createObject("D"), calls);
+         });
+         e.frame(0.01);
+     },
+     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "D.Awake", "D.OnEnable", "loaded:Test", "A.Start", "B.Start",
+      "D.Start"}},
+    {"a child activated under an inactive parent wakes with the parent",
+     [](Engine& e, CallLog& calls) {
+         GameObject& parent = e.createObject("P");
+         parent.SetActive(false);
+         addSpy(parent, calls);
+         GameObject& child = e.createObject("K", &parent);
+         child.SetActive(false);
+         addSpy(child, calls);
+         child.SetActive(true);
+         calls.push_back("--");
+         parent.SetActive(true);
+         e.frame(0.01);
+     },
+     {"--", "P.Awake", "P.OnEnable", "K.Awake", "K.OnEnable", "P.Start", "K.Start"}},
+    {"re-enabling calls OnEnable again but never Awake or Start",
+     [](Engine& e, CallLog& calls) {
+         GameObject& o = e.createObject("O");
+         addSpy(o, calls);
+         e.frame(0.01);
+         o.SetActive(false);
+         o.SetActive(true);
+         e.frame(0.01);
+     },
+     {"O.Awake", "O.OnEnable", "O.Start", "O.OnDisable", "O.OnEnable"}},
+    {"a component disabled before its first frame starts only once enabled",
+     [](Engine& e, CallLog& calls) {
+         GameObject& o = e.createObject("O");
+         Spy& s = addSpy(o, calls);
+         s.setEnabled(false);
+         e.frame(0.01);
+         calls.push_back("--");
+         s.setEnabled(true);
+         e.frame(0.01);
+     },
+     {"O.Awake", "O.OnEnable", "O.OnDisable", "--", "O.OnEnable", "O.Start"}},
+    {"destroying an object in a pass skips it for the rest of the pass, hooks at frame end",
+     [](Engine& e, CallLog& calls) {
+         GameObject& killer = e.createObject("A");
+         GameObject& victim = e.createObject("B");
+         addSpy(victim.transform().gameObject().engine().createObject("B2", &victim), calls);
+         Spy& k = addSpy(killer, calls);
+         addSpy(victim, calls);
+         e.frame(0.001);  // short frames: no fixed step
+         calls.clear();
+         k.onHook = [&victim](Spy& self, const std::string& hook) {
+             if (hook == "Update") self.engine().Destroy(victim);
+         };
+         e.frame(0.001);
+     },
+     {"A.Update", "A.LateUpdate", "B.OnDisable", "B2.OnDisable", "B2.OnDestroy", "B.OnDestroy"}},
+    {"passes follow object order when an earlier object gains a spy and a destroyed one is gone",
+     [](Engine& e, CallLog& calls) {
+         GameObject& a = e.createObject("A");  // nothing with frame hooks on it yet
+         GameObject& b = e.createObject("B");
+         addSpy(b, calls);
+         addSpy(e.createObject("C"), calls);
+         e.frame(0.001);  // short frames: no fixed step
+         calls.clear();
+         addSpy(a, calls);
+         e.frame(0.001);
+         e.Destroy(b);
+         e.frame(0.001);
+         calls.push_back("--");
+         e.frame(0.001);
+     },
+     {"A.Awake", "A.OnEnable", "A.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
+      "C.LateUpdate", "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate", "B.OnDisable", "B.OnDestroy", "--",
+      "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate"}},
+    {"an object never activated is destroyed without hooks",
+     [](Engine& e, CallLog& calls) {
+         GameObject& o = e.createObject("O");
+         o.SetActive(false);
+         addSpy(o, calls);
+         e.Destroy(o);
+         e.frame(0.01);
+     },
+     {}},
+    {"focus notifications reach active components only",
+     [](Engine& e, CallLog& calls) {
+         addSpy(e.createObject("On"), calls);
+         GameObject& off = e.createObject("Off");
+         addSpy(off, calls);
+         off.SetActive(false);
+         calls.clear();
+         e.setApplicationFocus(false);
+         e.setApplicationFocus(true);
+     },
+     {"On.Unfocus", "On.Focus"}},
+};
+
+class Lifecycle : public ::testing::TestWithParam<LifecycleCase> {};
+
+TEST_P(Lifecycle, HooksRunInOrder) {
+    CallLog calls;  // outlives the engine, whose teardown still reports
+    auto engine = makeQuietEngine();
+    GetParam().run(*engine, calls);
+    EXPECT_EQ(withoutFrameHooks(calls), withoutFrameHooks(GetParam().expected));
+    if (GetParam().name.find("pass") != std::string::npos) {
+        EXPECT_EQ(calls, GetParam().expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Lifecycle, ::testing::ValuesIn(kCases), ByCaseName());
+
+TEST(Lifecycle, FrameHooksFollowTheFrameOrder) {
+    CallLog calls;  // outlives the engine, whose teardown still reports
+    auto engine = makeQuietEngine();
+    addSpy(engine->createObject("O"), calls);
+    calls.clear();
+    engine->frame(0.02);  // one fixed step is due
+    EXPECT_EQ(calls, (CallLog{"O.Start", "O.FixedUpdate", "O.Update", "O.LateUpdate"}));
+}
+
+TEST(Lifecycle, WeakRefSeesDestructionAtFrameEnd) {
+    CallLog calls;  // outlives the engine, whose teardown still reports
+    auto engine = makeQuietEngine();
+    GameObject& o = engine->createObject("O");
+    Spy& spy = addSpy(o, calls);
+    WeakRef<GameObject> objectRef(&o);
+    WeakRef<Spy> spyRef(&spy);
+    engine->Destroy(o);
+    EXPECT_TRUE(objectRef);  // still there until the frame ends
+    engine->frame(0.01);
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(spyRef);
+    EXPECT_EQ(engine->FindObjectOfType<Spy>(), nullptr);
+}
+
+TEST(Lifecycle, FindObjectOfTypeSkipsInactiveUnlessAsked) {
+    CallLog calls;  // outlives the engine, whose teardown still reports
+    auto engine = makeQuietEngine();
+    GameObject& hidden = engine->createObject("Hidden");
+    Spy& first = addSpy(hidden, calls);
+    hidden.SetActive(false);
+    Spy& second = addSpy(engine->createObject("Shown"), calls);
+    EXPECT_EQ(engine->FindObjectOfType<Spy>(), &second);
+    EXPECT_EQ(engine->FindObjectOfType<Spy>(true), &first);
+    EXPECT_EQ(engine->findByPath("Hidden"), &hidden);
+}
+
+TEST(Lifecycle, PathsResolveThroughChildrenFirstMatchWins) {
+    auto engine = makeQuietEngine();
+    GameObject& a1 = engine->createObject("A");
+    GameObject& a2 = engine->createObject("A");
+    GameObject& deep = engine->createObject("C", &engine->createObject("B", &a2));
+    EXPECT_EQ(engine->findByPath("A"), &a1);
+    EXPECT_EQ(engine->findByPath("A/B/C"), &deep);  // a1 has no B: the next A is tried
+    EXPECT_EQ(deep.path(), "A/B/C");
+    EXPECT_EQ(engine->findByPath("A/X"), nullptr);
+    EXPECT_EQ(engine->findByPath(""), nullptr);
+}
+
+}  // namespace
+}  // namespace mr::test
+
+namespace mr::test {
+namespace {
+
+struct OnlyUpdates : Behaviour {
+    void Update() override {}
+};
+struct Inherits : OnlyUpdates {};
+struct NoFrameHooks : Behaviour {
+    void Start() override {}
+};
+
+TEST(Lifecycle, FrameHooksAreKnownPerTypeIncludingInheritedOverrides) {
+    static_assert(frameHooksOf<Spy>() == kAllFrameHooks);
+    static_assert(frameHooksOf<OnlyUpdates>() == kUpdateHook);
+    static_assert(frameHooksOf<Inherits>() == kUpdateHook);
+    static_assert(frameHooksOf<NoFrameHooks>() == 0u);
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace mr::test
