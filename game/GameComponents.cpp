@@ -8,6 +8,7 @@
 #include "game/hud/LevelCaption.h"
 #include "game/hud/RaceControls.h"
 #include "game/hud/RaceProgress.h"
+#include "game/hud/RaceSounds.h"
 #include "game/hud/RunSummary.h"
 #include "game/hud/WrongFormCue.h"
 #include "game/level/GameManager.h"
@@ -47,6 +48,7 @@ void registerGameComponents(Engine& engine) {
     types.add<RaceProgress>("RaceProgress");
     types.add<LevelCaption>("LevelCaption");
     types.add<RunSummary>("RunSummary");
+    types.add<RaceSounds>("RaceSounds");
 
     engine.statics()
         .add("constant")
