@@ -123,9 +123,13 @@ void FormButtons::paint() {
     const PlayerController* pc = controller();
     const int active = pc ? activeFormNumber(*pc) : -1;
     const std::optional<int> wanted = wantedForm();
+    // In a window taller than the canvas the buttons reach beyond a pause panel's letterboxed
+    // cover: while the race stands still they take no taps, as they take no keys.
+    const bool standing = engine().time().timeScale() == 0.0f;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         GameObject* o = buttons[i].get();
         if (!o) continue;
+        if (Button* button = o->GetComponent<Button>()) button->interactable = !standing;
         const Look look = lookOf(static_cast<int>(i), active, wanted);
         Color fill = idleColor;
         switch (look) {
