@@ -207,11 +207,43 @@ TEST(AudioClipText, SceneTextsMakeClipsOrSayWhatWasExpected) {
         if (!c.valid) continue;
         EXPECT_NEAR(source->clip->lengthSeconds(), c.seconds, 1e-4);
         EXPECT_EQ(field->get(*source), c.text);
-        EXPECT_TRUE(std::all_of(source->clip->samples.begin(), source->clip->samples.end(),
-                                [](float s) { return s >= -1.0f && s <= 1.0f; }));
+        // Generated from the text, the same samples as a clip made at once.
+        std::string ignored;
+        const std::vector<float>& made = source->clip->pcm();
+        EXPECT_EQ(made, AudioClip::fromText(c.text, ignored)->samples);
+        EXPECT_EQ(made.size(), source->clip->frameCount());
+        EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](float s) { return s >= -1.0f && s <= 1.0f; }));
     }
     EXPECT_EQ(field->set(*source, nullptr, NoRefs{}), "");
     EXPECT_EQ(source->clip, nullptr);
+}
+
+// Scene loads name the same clips again and again: they are made once, and only when something
+// sounds them.
+TEST(AudioClipText, ClipsOfOneTextAreSharedAndMadeOnlyWhenABackEndSoundsThem) {
+    auto owner = test::makeQuietEngine();
+    Engine& e = *owner;
+    const FieldInfo* field = e.types().find("AudioSource")->field("clip");
+    auto* first = e.createObject("A").AddComponent<AudioSource>();
+    auto* second = e.createObject("B").AddComponent<AudioSource>();
+    const char* text = "tone:431.25:0.3:0.4";  // named nowhere else in the tests
+    ASSERT_EQ(field->set(*first, text, NoRefs{}), "");
+    ASSERT_EQ(field->set(*second, text, NoRefs{}), "");
+    ASSERT_EQ(first->clip, second->clip);
+    EXPECT_EQ(first->clip->name, text);
+    EXPECT_NEAR(first->clip->lengthSeconds(), 0.3, 1e-4);
+
+    // The engine's default back end sounds nothing, so playing makes no samples.
+    first->Play();
+    EXPECT_TRUE(first->isPlaying());
+    e.frame(0.1);
+    EXPECT_FALSE(first->clip->samplesReady());
+
+    MixingAudioBackend mixer;
+    mixer.start({1, first->clip, 1.0f, 1.0f, false});
+    EXPECT_TRUE(first->clip->samplesReady());
+    EXPECT_EQ(mixer.activeVoices(), 1u);
+    EXPECT_EQ(first->clip->pcm().size(), first->clip->frameCount());
 }
 
 }  // namespace

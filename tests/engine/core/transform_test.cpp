@@ -62,6 +62,49 @@ TEST(TransformTest, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {
     EXPECT_TRUE(parent.children().empty());
 }
 
+// World views are kept between reads: every change above an object must reach what it reports,
+// however the reads and the changes interleave, and its change count must grow with it.
+TEST(TransformTest, KeptWorldViewsFollowEveryChangeAboveThem) {
+    Engine e(EngineOptions{false});
+    GameObject& root = e.createObject("R");
+    GameObject& mid = e.createObject("M", &root);
+    GameObject& leaf = e.createObject("L", &mid);
+    GameObject& other = e.createObject("O");
+    mid.transform().setLocalPosition({0, 0, 1});
+    leaf.transform().setLocalPosition({1, 0, 0});
+    expectVec(leaf.transform().position(), {1, 0, 1});
+
+    // The leaf is fresh; its parent is read, then the root changes.
+    std::uint64_t seen = leaf.transform().changeCount();
+    expectVec(mid.transform().position(), {0, 0, 1});
+    root.transform().setLocalPosition({0, 3, 0});
+    EXPECT_NE(leaf.transform().changeCount(), seen);
+    expectVec(leaf.transform().position(), {1, 3, 1});
+
+    // Two changes without a read in between, from two levels.
+    seen = leaf.transform().changeCount();
+    root.transform().setLocalScale({2, 2, 2});
+    mid.transform().setLocalEulerAngles({0, 90, 0});
+    EXPECT_NE(leaf.transform().changeCount(), seen);
+    expectVec(leaf.transform().position(), {0, 3, 0});  // (1,0,0) turned to (0,0,-1), scaled, + (0,3,2)
+    expectVec(leaf.transform().lossyScale(), {2, 2, 2});
+    expectVec(leaf.transform().forward(), {1, 0, 0});
+
+    // Nothing changed: the count stands still, however often it is read.
+    seen = leaf.transform().changeCount();
+    const std::uint64_t lineage = leaf.transform().lineageCount();
+    leaf.transform().position();
+    root.transform().rotation();
+    EXPECT_EQ(leaf.transform().changeCount(), seen);
+
+    // A new parent above: the world pose moves with it unless it is kept.
+    other.transform().setLocalPosition({100, 0, 0});
+    mid.setParent(&other, false);
+    EXPECT_NE(leaf.transform().lineageCount(), lineage);
+    expectVec(leaf.transform().position(), {100, 0, 0});  // (1,0,0) turned by the middle: (0,0,-1), + (0,0,1)
+    expectVec(leaf.transform().lossyScale(), {1, 1, 1});
+}
+
 TEST(TransformTest, ReparentingRefusesCycles) {
     Engine e(EngineOptions{false});
     GameObject& a = e.createObject("A");

@@ -97,6 +97,36 @@ TEST(PhysicsBodies, RaycastNamesTheColliderHitAndSkipsTriggers) {
     EXPECT_FALSE(world->Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 4.0f, hit)) << "the ground is 5 away";
 }
 
+// A body of one collider at its origin collides through that shape; once the collider is offset
+// it goes through a compound, and back. Resting heights and ray hits show which shape acts.
+TEST(PhysicsBodies, ABodyCollidesThroughItsOneShapeOrThroughAnOffsetOneAsItChanges) {
+    auto e = makeEngine();
+    ground(*e);
+    Rigidbody& rb = ball(*e, {0.0f, 3.0f, 0.0f});
+    rb.freezeRotation = true;
+    auto* sphere = rb.GetComponent<SphereCollider>();
+    auto* world = e->findModule<PhysicsWorld>();
+    auto restingHeight = [&] {
+        steps(*e, 150);
+        return rb.transform().position().y;
+    };
+    EXPECT_NEAR(restingHeight(), 0.5f, 0.02f);
+
+    sphere->center = {0.0f, 1.0f, 0.0f};
+    EXPECT_NEAR(restingHeight(), -0.5f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, hit));
+    EXPECT_EQ(hit.collider, sphere);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.03f);
+
+    sphere->center = glm::vec3(0.0f);
+    rb.transform().setPosition({0.0f, 3.0f, 0.0f});
+    EXPECT_NEAR(restingHeight(), 0.5f, 0.02f);
+    ASSERT_TRUE(world->Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, hit));
+    EXPECT_EQ(hit.collider, sphere);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.03f);
+}
+
 struct GravityCase {
     std::string name;
     bool useGravity;

@@ -59,9 +59,12 @@ TEST(BuildList, ScenesAreReadWhenTheyLoadSoEditsNeedNoRestart) {
     SceneHarness h;
     ASSERT_TRUE(installBuildList(h.engine, assets.root));
     ASSERT_TRUE(h.engine.loadSceneNow(0));
+    ASSERT_TRUE(h.engine.loadSceneNow(0));  // the same text again: the scene as expanded before
+    EXPECT_NE(h.engine.findByPath("First"), nullptr);
     assets.write("scenes/A.json", R"({"objects": [{"name": "Second"}]})");
     ASSERT_TRUE(h.engine.loadSceneNow(0));
     EXPECT_NE(h.engine.findByPath("Second"), nullptr);
+    EXPECT_EQ(h.engine.findByPath("First"), nullptr);
 }
 
 TEST(BuildList, BadListsAreOneErrorLine) {

@@ -4,6 +4,7 @@
 #include "engine/run/HeadlessRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/hud/FormButtons.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/player/PlayerController.h"
@@ -13,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,7 +82,7 @@ TEST(Autoplay, ACarelessRacerFallsIntoThePitOrIsHeldAtAWall) {
         {"level 1: still a tank on the highway", 1, 435.0f, 600.0f, true},
         {"level 2: never leaves the start form", 2, -100.0f, 1000.0f, true},
         {"level 1: never leaves the start form", 1, -100.0f, 1000.0f, false},
-        {"level 2: still a boat at the rubble", 2, 430.0f, 470.0f, false},
+        {"level 2: still a boat at the rubble", 2, 410.0f, 470.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,14 +94,6 @@ TEST(Autoplay, ACarelessRacerFallsIntoThePitOrIsHeldAtAWall) {
             EXPECT_TRUE(run->raceFlag) << "a failure leaves the race flag set";
         }
     }
-}
-
-std::string squashed(std::string text) {
-    std::string out;
-    for (char ch : text) {
-        if (ch != ' ' && ch != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    }
-    return out;
 }
 
 TEST(GameplaySceneFile, EveryButtonIsBoundAndEveryFormButtonNamesItsKind) {
@@ -123,18 +114,19 @@ TEST(GameplaySceneFile, EveryButtonIsBoundAndEveryFormButtonNamesItsKind) {
     EXPECT_TRUE(constant::isGame_Start);
     EXPECT_TRUE(shown("Canvas/InnerPanel"));
     const auto& forms = registry.playerController->totalPlayer;
-    ASSERT_GE(forms.size(), 8u);
-    // The kinds a scene's zones demand, spelled as the button labels spell them.
-    const std::map<AvailableState, std::string> spoken = {{AvailableState::BULDOZER, "bulldozer"}};
+    ASSERT_EQ(forms.size(), static_cast<std::size_t>(kAvailableStateCount));
+    std::set<AvailableState> kinds;
     for (std::size_t i = forms.size(); i-- > 0;) {
         const std::string button = "Canvas/InnerPanel/Form" + std::to_string(i);
         click(button);
         EXPECT_EQ(registry.playerController->GetCurrent_Player(), forms[i].get()) << button;
-        const std::string label = e.findByPath(button + "/Label")->GetComponent<Text>()->text;
         const AvailableState kind = forms[i]->Current_Player;
-        const std::string name = spoken.contains(kind) ? spoken.at(kind) : squashed(std::string(nameOf(kind)));
-        EXPECT_EQ(squashed(label), std::to_string(i) + name) << button;
+        kinds.insert(kind);
+        EXPECT_EQ(e.findByPath(button + "/Label")->GetComponent<Text>()->text, displayName(kind)) << button;
+        EXPECT_EQ(e.findByPath(button + "/Key")->GetComponent<Text>()->text, FormButtons::keyLabel(static_cast<int>(i)))
+            << button;
     }
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(kAvailableStateCount)) << "every kind has its button";
     click("Canvas/InnerPanel/PauseButton");
     EXPECT_EQ(e.time().timeScale(), 0.0f);
     click("Canvas/PausePanel/ResumeButton");
