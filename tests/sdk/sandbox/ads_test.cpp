@@ -66,6 +66,15 @@ void listen(sdk::FullScreenAd& ad, std::vector<std::string>& events) {
 
 class EveryFormat : public ::testing::TestWithParam<AdFormat> {
 protected:
+    // Loads an ad of the format, then shows it with every event recorded into `events`.
+    void showLoaded(SandboxRig& rig, std::vector<std::string>& events) {
+        LoadOutcome out;
+        load(rig, GetParam(), out);
+        rig.run(1);
+        ASSERT_TRUE(out.ad);
+        listen(*out.ad, events);
+        show(*out.ad, events);
+    }
     json formatPatch(const json& keys) const { return {{"ads", {{sdk::toString(GetParam()), keys}}}}; }
     bool rewarded() const { return GetParam() == AdFormat::Rewarded || GetParam() == AdFormat::RewardedInterstitial; }
 };
@@ -134,23 +143,15 @@ TEST_P(EveryFormat, WatchedAdRunsItsEventsInOrderAndIsSpent) {
 TEST_P(EveryFormat, UsersThatCloseEarlyClickOrWaitForTheDriver) {
     {
         SandboxRig rig(formatPatch({{"user", "close_early"}, {"paid", nullptr}}));
-        LoadOutcome out;
-        load(rig, GetParam(), out);
-        rig.run(1);
         std::vector<std::string> events;
-        listen(*out.ad, events);
-        show(*out.ad, events);
+        showLoaded(rig, events);
         rig.frames(3);
         EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "closed"})) << "no reward when closed early";
     }
     {
         SandboxRig rig(formatPatch({{"user", "click"}, {"paid", nullptr}, {"watch_seconds", 1}}));
-        LoadOutcome out;
-        load(rig, GetParam(), out);
-        rig.run(1);
         std::vector<std::string> events;
-        listen(*out.ad, events);
-        show(*out.ad, events);
+        showLoaded(rig, events);
         rig.run(1.1);
         std::vector<std::string> expected = {"opened", "impression", "clicked"};
         if (rewarded()) expected.push_back("reward");
@@ -159,12 +160,8 @@ TEST_P(EveryFormat, UsersThatCloseEarlyClickOrWaitForTheDriver) {
     }
     {
         SandboxRig rig(formatPatch({{"user", "driver"}, {"paid", nullptr}}));
-        LoadOutcome out;
-        load(rig, GetParam(), out);
-        rig.run(1);
         std::vector<std::string> events;
-        listen(*out.ad, events);
-        show(*out.ad, events);
+        showLoaded(rig, events);
         rig.run(30);
         EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression"})) << "stays on screen";
         EXPECT_TRUE(rig.sandbox().act(GetParam(), sdk::AdAction::Click).ok);
