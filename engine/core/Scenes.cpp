@@ -11,8 +11,26 @@ int Scenes::indexOf(std::string_view name) const {
     return -1;
 }
 
+Scenes::Request* Scenes::findRequest(int buildIndex) {
+    for (auto& r : requests_) {
+        if (r.index == buildIndex) return &r;
+    }
+    return nullptr;
+}
+
+const Scenes::Request* Scenes::findRequest(int buildIndex) const {
+    return const_cast<Scenes*>(this)->findRequest(buildIndex);
+}
+
 bool Scenes::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return false;
+    if (Request* pending = findRequest(buildIndex)) {
+        // An asynchronous load held back by its caller stays held; an immediate one is due now.
+        if (!pending->operation || pending->operation->allowSceneActivation) {
+            pending->framesLeft = 0;
+            return true;
+        }
+    }
     requests_.push_back(Request{buildIndex, nullptr, 0});
     return true;
 }
@@ -21,6 +39,10 @@ bool Scenes::LoadScene(std::string_view name) { return LoadScene(indexOf(name));
 
 std::shared_ptr<AsyncOperation> Scenes::LoadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return nullptr;
+    if (Request* pending = findRequest(buildIndex)) {
+        if (!pending->operation) pending->operation = std::make_shared<AsyncOperation>();
+        return pending->operation;
+    }
     auto op = std::make_shared<AsyncOperation>();
     requests_.push_back(Request{buildIndex, op, 1});
     return op;

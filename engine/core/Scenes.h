@@ -37,11 +37,17 @@ public:
     int indexOf(std::string_view name) const;
 
     // Take effect at the end of the frame, replacing the current scene. False if unknown.
+    // A request for a scene that is already on its way (requested, not loaded yet) joins that
+    // request instead of loading the scene a second time: two parts of the game that both move
+    // on to the same scene (a loading bar and a timer, say) must not build it twice.
     bool LoadScene(int buildIndex);
     bool LoadScene(std::string_view name);
-    // Completes in a later frame; null if the scene is unknown.
+    // Completes in a later frame; null if the scene is unknown. Joins a pending request for the
+    // same scene as LoadScene does, and then returns that request's operation.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // True while a load of that scene is requested and not yet done.
+    bool loadPending(int buildIndex) const { return findRequest(buildIndex) != nullptr; }
 
     const Scene& GetActiveScene() const { return active_; }
 
@@ -60,6 +66,9 @@ private:
         std::uint64_t id;
         LoadedListener fn;
     };
+
+    Request* findRequest(int buildIndex);
+    const Request* findRequest(int buildIndex) const;
 
     std::vector<SceneEntry> build_;
     std::vector<Request> requests_;
