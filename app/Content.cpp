@@ -3,11 +3,13 @@
 #include "app/DemoScene.h"
 #include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
+#include "services/ServicesComponents.h"
 
 namespace mr::app {
 
 void installContent(Engine& engine) {
     installDemo(engine);
+    services::registerServicesComponents(engine);
     game::registerGameComponents(engine);
     menus::registerMenuComponents(engine);
 }

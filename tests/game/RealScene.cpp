@@ -4,6 +4,7 @@
 #include "game/GameComponents.h"
 #include "game/constant.h"
 #include "menus/MenuComponents.h"
+#include "services/ServicesComponents.h"
 
 #include <cstdlib>
 
@@ -16,6 +17,7 @@ std::filesystem::path assetsDir() {
 
 RealScene::RealScene(std::filesystem::path dataDir) : engine(std::make_unique<Engine>(EngineOptions{false, std::move(dataDir)})) {
     constant::restoreInitialValues();
+    services::registerServicesComponents(*engine);
     registerGameComponents(*engine);
     menus::registerMenuComponents(*engine);
     installBuildList(*engine, assetsDir());

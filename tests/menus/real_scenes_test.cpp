@@ -14,6 +14,7 @@
 #include "game/level/GamePlay.h"
 #include "menus/MenuComponents.h"
 #include "menus/autoplay/MenuAutoplay.h"
+#include "services/ServicesComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ EngineOptions quiet() {
 struct RealScenes : ::testing::Test {
     RealScenes() {
         constant::restoreInitialValues();
+        services::registerServicesComponents(*engine);
         game::registerGameComponents(*engine);
         registerMenuComponents(*engine);
         EXPECT_TRUE(installBuildList(*engine, assetsDir()));

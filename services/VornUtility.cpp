@@ -1,0 +1,126 @@
+#include "services/VornUtility.h"
+
+#include "engine/core/Engine.h"
+#include "engine/prefs/Preferences.h"
+#include "services/ports/RewardedInterPanelPort.h"
+#include "services/ports/VornBannersPort.h"
+#include "services/ports/VornInterestitialsPort.h"
+#include "services/ports/VornOpenAdsPort.h"
+#include "services/ports/VornReviewPort.h"
+#include "services/ports/VornRewardedInterestitialPort.h"
+#include "services/ports/VornRewardedVideoPort.h"
+#include "services/VornFirebase.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace mr::services {
+
+VornUtility::VornUtility() = default;
+
+VornUtility* VornUtility::Instance() { return _Instance.get(); }
+
+VornUtility* VornUtility::Instance(Engine& engine) {
+    if (VornUtility* stored = _Instance.get(); stored && &stored->engine() == &engine) return stored;
+    VornUtility* found = engine.FindObjectOfType<VornUtility>();
+    _Instance.reset(found);
+    if (found) engine.DontDestroyOnLoad(found->gameObject());
+    return found;
+}
+
+void VornUtility::Awake() {
+    mainThread_ = std::this_thread::get_id();
+    lastAdShownTime.store(utcNow());
+    // A second facade is left alone: it simply is not the stored instance.
+    if (!_Instance.get()) Instance(engine());
+}
+
+void VornUtility::Start() {
+    log("Start Method Called.");
+    currentActiveSceneName = SplashSceneName;
+    WeakRef<VornUtility> self(this);
+    sceneLoadedSubscription_ = engine().scenes().addSceneLoaded([self](const Scene& scene) {
+        if (VornUtility* facade = self.get()) facade->OnSceneLoaded(scene);
+    });
+    engine().screen().sleepTimeout = Screen::kNeverSleep;
+    dayZeroCheck();
+    startConsentFlow();
+}
+
+void VornUtility::Update() {
+    if (pleaseRemoveAds.load()) {
+        engine().prefs().SetInt(kRemoveAdsKey, 1);
+        hideBanner();
+        hideBigBanner();
+        _areAdsRemoved.store(true);
+        pleaseRemoveAds.store(false);
+    }
+    if (StartFirebaseInitialization.exchange(false)) VornFirebase::Instance(engine()).InitializeFirebase();
+    if (flg_openGoogleReviewDialog.exchange(false)) {
+        if (VornReviewPort* review = reviewManager()) review->ShowRateUsDialog();
+    }
+}
+
+void VornUtility::OnDisable() {
+    if (sceneLoadedSubscription_ != 0) {
+        engine().scenes().removeSceneLoaded(sceneLoadedSubscription_);
+        sceneLoadedSubscription_ = 0;
+    }
+}
+
+void VornUtility::OnSceneLoaded(const Scene& /*scene*/) {
+    currentActiveSceneName = engine().scenes().GetActiveScene().name;
+}
+
+void VornUtility::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) {
+        log("The App is in Bckground");
+        return;
+    }
+    log("The App is No Longer in Bckground");
+    if (VornOpenAdsPort* open = openAds()) open->checkForOpenAdsOnStateChanged(true);
+}
+
+void VornUtility::log(std::string_view msg) {
+    if (EnableLogs.load()) {
+        Component::log().info("Vorn: " + std::string(msg));
+    } else if (logOnce.exchange(false)) {
+        Component::log().info("Vorn: All Logs are Disabled");
+    }
+}
+
+std::int64_t VornUtility::utcNow() const {
+    const Time& time = engine().time();
+    if (!time.simulatedUtc()) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+    // The simulated clock advances with the frames' real time: whole seconds from the engine,
+    // the fraction from the real time since start-up.
+    const double real = time.unscaledTime();
+    const auto fraction = static_cast<std::int64_t>(std::llround((real - std::floor(real)) * 1e6));
+    return time.utcNowSeconds() * 1000000 + fraction;
+}
+
+void VornUtility::onMainThread(std::function<void()> work) {
+    if (std::this_thread::get_id() == mainThread_) {
+        work();
+        return;
+    }
+    WeakRef<VornUtility> self(this);
+    engine().mainThread().post([self, work = std::move(work)] {
+        if (self.get()) work();
+    });
+}
+
+VornBannersPort* VornUtility::banners() const { return engine().FindObjectOfType<VornBannersPort>(); }
+VornInterestitialsPort* VornUtility::interestitials() const { return engine().FindObjectOfType<VornInterestitialsPort>(); }
+VornRewardedVideoPort* VornUtility::rewardedVideo() const { return engine().FindObjectOfType<VornRewardedVideoPort>(); }
+VornRewardedInterestitialPort* VornUtility::rewardedInterestitial() const {
+    return engine().FindObjectOfType<VornRewardedInterestitialPort>();
+}
+VornOpenAdsPort* VornUtility::openAds() const { return engine().FindObjectOfType<VornOpenAdsPort>(); }
+VornReviewPort* VornUtility::reviewManager() const { return engine().FindObjectOfType<VornReviewPort>(); }
+
+}  // namespace mr::services
