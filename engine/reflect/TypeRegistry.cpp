@@ -24,6 +24,19 @@ const HandlerInfo* TypeInfo::handler(std::string_view handlerName) const {
     return nullptr;
 }
 
+const OperationInfo* TypeInfo::operation(std::string_view operationName) const {
+    for (const auto& m : operations) {
+        if (m.name == operationName) return &m;
+    }
+    return nullptr;
+}
+
+std::string signature(const OperationInfo& operation) {
+    std::string out = operation.name + "(";
+    for (std::size_t i = 0; i < operation.params.size(); ++i) out += (i ? ", " : "") + operation.params[i];
+    return out + ") -> " + operation.result;
+}
+
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
     for (const auto& f : fields) {
         if (f.name == fieldName) return &f;
