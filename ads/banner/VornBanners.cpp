@@ -48,7 +48,28 @@ void VornBanners::describe(TypeBuilder<VornBanners>& t) {
         .handler("SimpleHandleOnAdClosed", &B::SimpleHandleOnAdClosed)
         .handler("BigHandleOnAdLoaded", &B::BigHandleOnAdLoaded)
         .handler("BigHandleOnAdOpened", &B::BigHandleOnAdOpened)
-        .handler("BigHandleOnAdClosed", &B::BigHandleOnAdClosed);
+        .handler("BigHandleOnAdClosed", &B::BigHandleOnAdClosed)
+        .handler("SimpleHandleOnAdFailedToLoad", &B::simpleFailedWithMessage)
+        .handler("BigHandleOnAdFailedToLoad", &B::bigFailedWithMessage);
+    t.operation("ShowBanner", &B::showBannerOfSdkSize)
+        .operation("onBannerAdPaid", &B::simplePaidWithValue)
+        .operation("onBigBannerAdPaid", &B::bigPaidWithValue);
+}
+
+void VornBanners::showBannerOfSdkSize(sdk::AdSize adSize, services::AdPosition bannerPosition, bool overRideFirebaseSize) {
+    ShowBanner(fromSdkSize(adSize), bannerPosition, overRideFirebaseSize);
+}
+
+void VornBanners::simpleFailedWithMessage(const std::string& message) { SimpleHandleOnAdFailedToLoad(sdk::AdError{0, message}); }
+
+void VornBanners::bigFailedWithMessage(const std::string& message) { BigHandleOnAdFailedToLoad(sdk::AdError{0, message}); }
+
+void VornBanners::simplePaidWithValue(const std::string& currency, std::int64_t value) {
+    onBannerAdPaid(sdk::AdValue{currency, value});
+}
+
+void VornBanners::bigPaidWithValue(const std::string& currency, std::int64_t value) {
+    onBigBannerAdPaid(sdk::AdValue{currency, value});
 }
 
 VornBanners* VornBanners::Instance(Engine& engine) {

@@ -14,6 +14,7 @@
 #include "services/ports/VornBannersPort.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,13 @@ private:
     // Takes the five handlers off `view`, then destroys it.
     static void retire(sdk::BannerView& view, const ListenerIds& ids);
     sdk::AdPosition checkedPosition(services::AdPosition position, const char* which);
+    // The operations and events as tools call them (sizes as the ads SDK names them, messages,
+    // values).
+    void showBannerOfSdkSize(sdk::AdSize adSize, services::AdPosition bannerPosition, bool overRideFirebaseSize);
+    void simpleFailedWithMessage(const std::string& message);
+    void bigFailedWithMessage(const std::string& message);
+    void simplePaidWithValue(const std::string& currency, std::int64_t value);
+    void bigPaidWithValue(const std::string& currency, std::int64_t value);
 
     ListenerIds simpleListeners_{};
     ListenerIds bigListeners_{};

@@ -23,7 +23,15 @@ void VornInterestitials::describe(TypeBuilder<VornInterestitials>& t) {
         .handler("InterHandleAdOpening", &I::InterHandleAdOpening)
         .handler("InterHandleAdClosed", &I::InterHandleAdClosed)
         .handler("InterHandleAdRecorded", &I::InterHandleAdRecorded)
-        .handler("InterHandleAdClicked", &I::InterHandleAdClicked);
+        .handler("InterHandleAdClicked", &I::InterHandleAdClicked)
+        .handler("InterHandleAdFailedToShowAd", &I::failedToShowWithMessage);
+    t.operation("ShowInterestitial", &I::ShowInterestitial).operation("InterHandleAdOnAdPaid", &I::paidWithValue);
+}
+
+void VornInterestitials::failedToShowWithMessage(const std::string& message) { InterHandleAdFailedToShowAd(sdk::AdError{0, message}); }
+
+void VornInterestitials::paidWithValue(const std::string& currency, std::int64_t value) {
+    InterHandleAdOnAdPaid(sdk::AdValue{currency, value});
 }
 
 VornInterestitials* VornInterestitials::Instance(Engine& engine) {

@@ -12,6 +12,7 @@
 #include "services/ports/VornInterestitialsPort.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ public:
 
 private:
     void attachHandlers(sdk::InterstitialAd& ad);
+    // The error and paid events as tools raise them (a message; a currency code and a value).
+    void failedToShowWithMessage(const std::string& message);
+    void paidWithValue(const std::string& currency, std::int64_t value);
 
     static inline WeakRef<VornInterestitials> _Instance;
 };

@@ -78,8 +78,21 @@ void VornOpenAds::describe(TypeBuilder<VornOpenAds>& t) {
         .handler("log", &O::log)
         .handler("HandleAdDidDismissFullScreenContent", &O::HandleAdDidDismissFullScreenContent)
         .handler("HandleAdDidPresentFullScreenContent", &O::HandleAdDidPresentFullScreenContent)
-        .handler("HandleAdDidRecordImpression", &O::HandleAdDidRecordImpression);
+        .handler("HandleAdDidRecordImpression", &O::HandleAdDidRecordImpression)
+        .handler("HandleAdFailedToPresentFullScreenContent", &O::failedToPresentWithMessage)
+        .handler("showOpenAdInternalRoutine", &O::startShowOpenAdInternalRoutine);
+    t.operation("IsOpenAdAvailable", &O::IsOpenAdAvailable)
+        .operation("shouldShowOpenAdOnAppStateChanged", &O::shouldShowOpenAdOnAppStateChanged)
+        .operation("HandlePaidEvent", &O::paidWithValue);
 }
+
+void VornOpenAds::startShowOpenAdInternalRoutine(float delay) { StartCoroutine(showOpenAdInternalRoutine(delay)); }
+
+void VornOpenAds::failedToPresentWithMessage(const std::string& message) {
+    HandleAdFailedToPresentFullScreenContent(sdk::AdError{0, message});
+}
+
+void VornOpenAds::paidWithValue(const std::string& currency, std::int64_t value) { HandlePaidEvent(sdk::AdValue{currency, value}); }
 
 VornOpenAds* VornOpenAds::Instance(Engine& engine) {
     if (VornOpenAds* cached = _Instance.get(); cached && &cached->engine() == &engine) return cached;

@@ -88,6 +88,10 @@ private:
     // Opens the main menu by name, while the app is still on its first scene.
     void openMainMenu();
     void attachHandlers(sdk::AppOpenAd& ad);
+    // The routine and the error and paid events as tools start and raise them.
+    void startShowOpenAdInternalRoutine(float delay);
+    void failedToPresentWithMessage(const std::string& message);
+    void paidWithValue(const std::string& currency, std::int64_t value);
 
     // The ad the handlers are attached to, and their ids (closed, failed, opened, impression, paid).
     std::weak_ptr<sdk::AppOpenAd> handlersOn_;
