@@ -56,27 +56,29 @@ void VornFirebase::toMainThread(std::function<void()> work) {
     });
 }
 
+sdk::Platform* VornFirebase::platform() const { return sdk::platformOf(engine_); }
+
 void VornFirebase::InitializeFirebase() {
-    OutsideSdks* sdks = outsideSdks(engine_);
+    sdk::Platform* sdks = platform();
     if (!sdks) return;
-    sdks->checkAndFixDependencies([this](bool available, std::string statusName) {
+    sdks->remoteConfig().checkAndFixDependencies([this](sdk::DependencyStatus status) {
         // Handled on the main thread: it reads and writes the facade and the managers.
-        toMainThread([this, available, statusName = std::move(statusName)] { onDependencies(available, statusName); });
+        toMainThread([this, status] { onDependencies(status); });
     });
 }
 
-void VornFirebase::onDependencies(bool available, const std::string& statusName) {
+void VornFirebase::onDependencies(sdk::DependencyStatus status) {
     VornUtility* facade = VornUtility::Instance(engine_);
-    if (!available) {
-        engine_.log().error("Could not resolve all Firebase dependencies: " + statusName);
+    if (status != sdk::DependencyStatus::Available) {
+        engine_.log().error(std::string("Could not resolve all Firebase dependencies: ") + sdk::toString(status));
         if (facade) facade->GetValuesFromFirebase = false;
         signalOpenAdStart();
         return;
     }
-    OutsideSdks* sdks = outsideSdks(engine_);
+    sdk::Platform* sdks = platform();
     if (!facade || !sdks) return;
     buildDefaults(*facade);
-    sdks->setDefaults(*defaults_, [this] { toMainThread([this] { onDefaultsRegistered(); }); });
+    sdks->remoteConfig().setDefaults(*defaults_, [this] { toMainThread([this] { onDefaultsRegistered(); }); });
 }
 
 void VornFirebase::buildDefaults(VornUtility& facade) {
@@ -108,47 +110,50 @@ void VornFirebase::onDefaultsRegistered() {
     _FirebaseOkToUse.store(true);
     log("Firebase is ready");
     VornUtility* facade = VornUtility::Instance(engine_);
-    OutsideSdks* sdks = outsideSdks(engine_);
+    sdk::Platform* sdks = platform();
     if (!facade || !facade->GetValuesFromFirebase || !sdks) return;
-    sdks->fetch(kFetchCacheExpirySeconds, [this](FetchOutcome outcome) {
-        toMainThread([this, outcome] { onFetched(outcome); });
+    sdks->remoteConfig().fetch(std::chrono::seconds(kFetchCacheExpirySeconds), [this](const sdk::FetchResult& fetchTask) {
+        toMainThread([this, fetchTask] { onFetched(fetchTask); });
     });
 }
 
-void VornFirebase::onFetched(FetchOutcome outcome) {
-    OutsideSdks* sdks = outsideSdks(engine_);
+void VornFirebase::onFetched(const sdk::FetchResult& fetchTask) {
+    sdk::Platform* sdks = platform();
     if (!sdks) return;
-    sdks->activate([this, outcome](std::optional<std::string> error) {
+    sdks->remoteConfig().activate([this, fetchTask](bool /*activated*/, std::optional<sdk::ActivateError> error) {
         if (error) return;  // nothing is applied and the app-open start-up is not signalled
-        toMainThread([this, outcome] { FetchComplete(outcome); });
+        toMainThread([this, fetchTask] { FetchComplete(fetchTask); });
     });
 }
 
-void VornFirebase::FetchComplete(FetchOutcome /*fetchTask*/) {
-    OutsideSdks* sdks = outsideSdks(engine_);
+void VornFirebase::FetchComplete(const sdk::FetchResult& /*fetchTask*/) {
+    sdk::Platform* platform = this->platform();
     VornUtility* facade = VornUtility::Instance(engine_);
-    if (!sdks || !facade) return;
+    if (!platform || !facade) return;
+    const sdk::RemoteConfig& remote = platform->remoteConfig();
+    auto remoteBool = [&remote](const char* key) { return remote.getValue(key).booleanValue(); };
+    auto remoteLong = [&remote](const char* key) { return remote.getValue(key).longValue(); };
     VornOpenAdsPort* open = facade->openAds();
     VornBannersPort* banners = facade->banners();
     VornReviewPort* review = facade->reviewManager();
 
     // Read in this order; the managers that are not in the scene are skipped, and the line below
     // shows what the client holds for them.
-    facade->EnableLogs.store(sdks->remoteBool(kEnableLogs));
-    facade->EnableTestMode = sdks->remoteBool(kTestMode);
-    facade->DoubleBannerAds = sdks->remoteBool(kDoubleBannerAds);
-    facade->EnableOpenAds = sdks->remoteBool(kEnableOpenAds);
-    const bool multipleOpenAds = sdks->remoteBool(kMultipleOpenAds);
+    facade->EnableLogs.store(remoteBool(kEnableLogs));
+    facade->EnableTestMode = remoteBool(kTestMode);
+    facade->DoubleBannerAds = remoteBool(kDoubleBannerAds);
+    facade->EnableOpenAds = remoteBool(kEnableOpenAds);
+    const bool multipleOpenAds = remoteBool(kMultipleOpenAds);
     if (open) open->ShowMultipleOpenAds = multipleOpenAds;
-    facade->EnableQualityControl.store(sdks->remoteBool(kEnableQualityControl));
-    facade->adTimerInter = low32(sdks->remoteLong(kAdTimerInter));
-    const bool bannerAdaptive = sdks->remoteBool(kIsBannerAdaptive);
+    facade->EnableQualityControl.store(remoteBool(kEnableQualityControl));
+    facade->adTimerInter = low32(remoteLong(kAdTimerInter));
+    const bool bannerAdaptive = remoteBool(kIsBannerAdaptive);
     if (banners) banners->isBannerAdaptive = bannerAdaptive;
-    facade->enableFirebaseLogs.store(sdks->remoteBool(kEnableFirebaseLogs));
-    const auto maxWait = static_cast<float>(sdks->remoteLong(kMaxWaitToShowOpenAd));
+    facade->enableFirebaseLogs.store(remoteBool(kEnableFirebaseLogs));
+    const auto maxWait = static_cast<float>(remoteLong(kMaxWaitToShowOpenAd));
     if (open) open->maxWaitToShowOpenAd = maxWait;
-    facade->UserReviewLevelNo = low32(sdks->remoteLong(kUserReviewLevelNo));
-    const bool inAppReview = sdks->remoteBool(kEnableInAppReview);
+    facade->UserReviewLevelNo = low32(remoteLong(kUserReviewLevelNo));
+    const bool inAppReview = remoteBool(kEnableInAppReview);
     if (review) review->EnableInAppReview = inAppReview;
 
     log("FirebaseFetchData:Complete: EnableLogs:" + boolText(facade->EnableLogs.load()) +
@@ -159,7 +164,9 @@ void VornFirebase::FetchComplete(FetchOutcome /*fetchTask*/) {
         boolText(facade->enableFirebaseLogs.load()) + " maxWaitToShowOpenAd:" + shortestDecimal(maxWait) +
         " EnableReview:" + boolText(inAppReview) + "UserReviewLevelNo:" + std::to_string(facade->UserReviewLevelNo));
 
-    facade->lastAdShownTime.fetch_sub(std::int64_t{facade->adTimerInter} * 1000000);
+    UtcTime reference = facade->lastAdShownTime.load();
+    while (!facade->lastAdShownTime.compare_exchange_weak(reference, reference.plusSeconds(-facade->adTimerInter))) {
+    }
     signalOpenAdStart();
 }
 
@@ -172,33 +179,33 @@ void VornFirebase::signalOpenAdStart() {
 // ---- Getters ----
 
 std::int64_t VornFirebase::getRemoteLong(const std::string& key, std::int64_t DefaultValue) {
-    OutsideSdks* sdks = outsideSdks(engine_);
+    sdk::Platform* sdks = platform();
     if (!canUseFirebase() || !sdks) return DefaultValue;
-    const std::int64_t value = sdks->remoteLong(key);
+    const std::int64_t value = sdks->remoteConfig().getValue(key).longValue();
     log("Getting Remote Value for Key: " + key + " Value:" + std::to_string(value));
     return value;
 }
 
 bool VornFirebase::getRemoteValuebool(const std::string& key, bool DefaultValue) {
-    OutsideSdks* sdks = outsideSdks(engine_);
+    sdk::Platform* sdks = platform();
     if (!canUseFirebase() || !sdks) return DefaultValue;
-    const bool value = sdks->remoteBool(key);
+    const bool value = sdks->remoteConfig().getValue(key).booleanValue();
     log("Getting Remote Value for Key: " + key + " Value:" + boolText(value));
     return value;
 }
 
 double VornFirebase::getValueDouble(const std::string& key, double DefaultValue) {
-    OutsideSdks* sdks = outsideSdks(engine_);
+    sdk::Platform* sdks = platform();
     if (!canUseFirebase() || !sdks) return DefaultValue;
-    const double value = sdks->remoteDouble(key);
+    const double value = sdks->remoteConfig().getValue(key).doubleValue();
     log("Getting Remote Value for Key: " + key + " Value:" + shortestDecimal(value));
     return value;
 }
 
 std::string VornFirebase::getValueString(const std::string& key, const std::string& DefaultValue) {
-    OutsideSdks* sdks = outsideSdks(engine_);
+    sdk::Platform* sdks = platform();
     if (!canUseFirebase() || !sdks) return DefaultValue;
-    std::string value = sdks->remoteString(key);
+    std::string value = sdks->remoteConfig().getValue(key).stringValue();
     log("Getting Remote Value for Key: " + key + " Value:" + value);
     return value;
 }
@@ -220,12 +227,12 @@ void VornFirebase::logSimpleEvent(const std::string& eventName) {
         log("Firebase Custom Logs are Disabled. No Custom event will be logged.");
         return;
     }
-    OutsideSdks* sdks = outsideSdks(engine_);
+    sdk::Platform* sdks = platform();
     if (!canUseFirebase() || !sdks) {
         log("Firebase is not Ready to use for Analytics.");
         return;
     }
-    sdks->logEvent(eventName);
+    sdks->analytics().logEvent(eventName);
     log("FBEvent Loged: " + eventName);
 }
 
@@ -236,16 +243,16 @@ void VornFirebase::logParameterizedEvent(const std::string& eventName, const std
         log("Firebase Custom Logs are Disabled. No Custom event will be logged.");
         return;
     }
-    OutsideSdks* sdks = outsideSdks(engine_);
+    sdk::Platform* sdks = platform();
     if (!canUseFirebase() || !sdks) {
         log("Firebase is not Ready to use for Analytics.");
         return;
     }
     if (parameterName.empty() || parameterValue.empty()) {
-        sdks->logEvent(eventName);
+        sdks->analytics().logEvent(eventName);
         return;
     }
-    sdks->logEvent(eventName, parameterName, parameterValue);
+    sdks->analytics().logEvent(eventName, parameterName, parameterValue);
     log("FBEvent Loged Parameterized: " + eventName + " " + parameterName + " " + parameterValue);
 }
 

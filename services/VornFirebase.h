@@ -5,8 +5,8 @@
 // getters for any key, and sends analytics events behind two gates. A plain object, one per
 // engine, created on first use; the engine's static class "VornFirebase" shows its state.
 #include "engine/core/EngineModule.h"
-#include "services/OutsideSdks.h"
-#include "services/RemoteDefaults.h"
+#include "sdk/core/Platform.h"
+#include "services/SdkTypes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -37,6 +37,8 @@ public:
     // Starts the chain: dependency check, defaults, fetch, activate, FetchComplete. Returns at once.
     void InitializeFirebase();
     bool canUseFirebase() const { return _FirebaseOkToUse.load(); }
+    // For tests and the driver that set up a situation.
+    void setFirebaseOkToUse(bool ok) { _FirebaseOkToUse.store(ok); }
 
     void logSimpleEvent(const std::string& eventName);
     void logParameterizedEvent(const std::string& eventName, const std::string& parameterName,
@@ -50,16 +52,18 @@ public:
     void addCustomRemoteValuesToDefaults(const CustomRemoteValuesFunction& customRemoteValuesFuntion);
 
     // Applies the client's current values (whatever the fetch's outcome).
-    void FetchComplete(FetchOutcome fetchTask);
+    void FetchComplete(const sdk::FetchResult& fetchTask);
 
     // The registered defaults; absent until the dependency check has succeeded.
     const std::optional<RemoteDefaults>& defaults() const { return defaults_; }
 
 private:
-    void onDependencies(bool available, const std::string& statusName);
+    void onDependencies(sdk::DependencyStatus status);
     void buildDefaults(VornUtility& facade);
     void onDefaultsRegistered();
-    void onFetched(FetchOutcome outcome);
+    void onFetched(const sdk::FetchResult& fetchTask);
+    // The engine's SDK back end, or null.
+    sdk::Platform* platform() const;
     void log(std::string_view msg);
     void signalOpenAdStart();
     // Runs `work` on the main thread: now when already there, else through the engine's queue.

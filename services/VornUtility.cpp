@@ -11,8 +11,6 @@
 #include "services/ports/VornRewardedVideoPort.h"
 #include "services/VornFirebase.h"
 
-#include <chrono>
-#include <cmath>
 
 namespace mr::services {
 
@@ -72,6 +70,19 @@ void VornUtility::OnSceneLoaded(const Scene& /*scene*/) {
     currentActiveSceneName = engine().scenes().GetActiveScene().name;
 }
 
+void VornUtility::onSceneLoadedByName(const std::string& /*sceneName*/) { OnSceneLoaded(engine().scenes().GetActiveScene()); }
+
+namespace {
+std::optional<sdk::FormError> formError(const std::string& message) {
+    if (message.empty()) return std::nullopt;
+    return sdk::FormError{0, message};
+}
+}  // namespace
+
+void VornUtility::onConsentInfoUpdatedWith(const std::string& errorMessage) { OnConsentInfoUpdated(formError(errorMessage)); }
+void VornUtility::onLoadConsentFormWith(const std::string& errorMessage) { OnLoadConsentForm(nullptr, formError(errorMessage)); }
+void VornUtility::onShowFormWith(const std::string& errorMessage) { OnShowForm(formError(errorMessage)); }
+
 void VornUtility::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) {
         log("The App is in Bckground");
@@ -89,19 +100,7 @@ void VornUtility::log(std::string_view msg) {
     }
 }
 
-std::int64_t VornUtility::utcNow() const {
-    const Time& time = engine().time();
-    if (!time.simulatedUtc()) {
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    }
-    // The simulated clock advances with the frames' real time: whole seconds from the engine,
-    // the fraction from the real time since start-up.
-    const double real = time.unscaledTime();
-    const auto fraction = static_cast<std::int64_t>(std::llround((real - std::floor(real)) * 1e6));
-    return time.utcNowSeconds() * 1000000 + fraction;
-}
+UtcTime VornUtility::utcNow() const { return engine().time().utcNow(); }
 
 void VornUtility::onMainThread(std::function<void()> work) {
     if (std::this_thread::get_id() == mainThread_) {

@@ -13,12 +13,14 @@
 #include "engine/core/Scenes.h"
 #include "engine/core/WeakRef.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "services/RemoteDefaults.h"
+#include "engine/core/UtcTime.h"
 #include "services/SdkTypes.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -79,8 +81,8 @@ public:
     std::atomic<bool> AdShowingAtTheMoment{false};  // a full-screen ad is on screen
     std::atomic<bool> EnableQualityControl{false};  // remote "SDKEnableQualityControl"
     std::string currentActiveSceneName;
-    // Reference point of the interstitial time gate: UTC, microseconds since 1970 (see utcNow).
-    std::atomic<std::int64_t> lastAdShownTime{0};
+    // Reference point of the interstitial time gate.
+    std::atomic<UtcTime> lastAdShownTime{UtcTime{}};
     std::int32_t adTimerInter = 30;                // remote "SDK_adTimerInter", seconds
     std::atomic<bool> enableFirebaseLogs{true};    // remote "SDKEnableFirebaseLogs"
     std::atomic<bool> AdsSDKInitialized{false};
@@ -130,12 +132,19 @@ public:
     // The layer's log: "Vorn: " + msg while EnableLogs, else one "Vorn: All Logs are Disabled".
     // Any thread.
     void log(std::string_view msg);
+    void logText(const std::string& msg) { log(msg); }
 
     // ---- Handlers the engine and the consent SDK call ----
     void OnSceneLoaded(const Scene& scene);
-    void OnConsentInfoUpdated(std::optional<ConsentError> error);
-    void OnLoadConsentForm(ConsentFormHandle form, std::optional<ConsentError> error);
-    void OnShowForm(std::optional<ConsentError> error);
+    // The same handlers for tools (the driver's `call`): an empty text is no error, any other
+    // is the error's message; the scene and form arguments are not given.
+    void onSceneLoadedByName(const std::string& sceneName);
+    void onConsentInfoUpdatedWith(const std::string& errorMessage);
+    void onLoadConsentFormWith(const std::string& errorMessage);
+    void onShowFormWith(const std::string& errorMessage);
+    void OnConsentInfoUpdated(std::optional<sdk::FormError> error);
+    void OnLoadConsentForm(std::shared_ptr<sdk::ConsentForm> form, std::optional<sdk::FormError> error);
+    void OnShowForm(std::optional<sdk::FormError> error);
 
     // ---- Lifecycle ----
     void Awake() override;
@@ -144,8 +153,8 @@ public:
     void OnDisable() override;
     void OnApplicationFocus(bool hasFocus) override;
 
-    // Now, UTC, in microseconds since 1970 (the engine's clock, simulated in tests).
-    std::int64_t utcNow() const;
+    // Now, in UTC, to the microsecond (the engine's clock, simulated in tests and the driver).
+    UtcTime utcNow() const;
     // Moves the time gate's reference point to now (what the placements do when an ad opens or
     // closes).
     void setLastAdShownTimeToNow() { lastAdShownTime.store(utcNow()); }
@@ -175,7 +184,7 @@ private:
     CustomRemoteValuesFunction customRemoteValuesFuntion;
     std::function<void()> SDKInitSuccessCallback;
     std::atomic<bool> StartFirebaseInitialization{false};
-    ConsentFormHandle _consentForm;
+    std::shared_ptr<sdk::ConsentForm> _consentForm;
     std::atomic<bool> pleaseRemoveAds{false};
     std::atomic<bool> flg_openGoogleReviewDialog{false};
 

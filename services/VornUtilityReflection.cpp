@@ -1,10 +1,8 @@
 // The facade's reflection table: every field (private and hidden ones too, so a test can set up a
 // situation) and every operation reachable by name.
-#include "services/UtcText.h"
 #include "services/VornUtility.h"
 #include "services/ports/RewardedInterPanelPort.h"
 
-#include <memory>
 
 namespace mr::services {
 
@@ -18,35 +16,6 @@ auto atomicGet(std::atomic<V> VornUtility::*member) {
 template <class V>
 auto atomicSet(std::atomic<V> VornUtility::*member) {
     return [member](VornUtility& u, V v) { (u.*member).store(v); };
-}
-
-// A UTC moment as ISO 8601 text with milliseconds (finer digits when present).
-FieldInfo utcMicrosField(std::string name, std::atomic<std::int64_t> VornUtility::*member) {
-    auto codec = std::make_shared<ValueCodec>();
-    codec->kind = FieldKind::String;
-    codec->expected = "a UTC time such as \"2025-01-01T00:00:30.001Z\"";
-    codec->read = [member](const void* owner) {
-        const auto& u = *static_cast<const VornUtility*>(static_cast<const Component*>(owner));
-        return nlohmann::json(formatUtcMicros((u.*member).load()));
-    };
-    codec->write = [member, expected = codec->expected](void* owner, const nlohmann::json& in, const RefResolver&,
-                                                        FieldError& error) {
-        const std::optional<std::int64_t> micros =
-            in.is_string() ? parseUtcMicros(in.get<std::string>()) : std::optional<std::int64_t>();
-        if (!micros) {
-            error = {"", expected + ", got " + describeJson(in)};
-            return false;
-        }
-        auto& u = *static_cast<VornUtility*>(static_cast<Component*>(owner));
-        (u.*member).store(*micros);
-        return true;
-    };
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = codec->kind;
-    f.codec = std::move(codec);
-    f.locate = [](void* owner) { return owner; };
-    return f;
 }
 
 }  // namespace
@@ -75,7 +44,7 @@ void VornUtility::describe(TypeBuilder<VornUtility>& t) {
         .property("AdShowingAtTheMoment", atomicGet(&U::AdShowingAtTheMoment), atomicSet(&U::AdShowingAtTheMoment))
         .property("EnableQualityControl", atomicGet(&U::EnableQualityControl), atomicSet(&U::EnableQualityControl))
         .field("currentActiveSceneName", &U::currentActiveSceneName)
-        .field(utcMicrosField("lastAdShownTime", &U::lastAdShownTime))
+        .property("lastAdShownTime", atomicGet(&U::lastAdShownTime), atomicSet(&U::lastAdShownTime))
         .field("adTimerInter", &U::adTimerInter)
         .property("enableFirebaseLogs", atomicGet(&U::enableFirebaseLogs), atomicSet(&U::enableFirebaseLogs))
         .property("AdsSDKInitialized", atomicGet(&U::AdsSDKInitialized), atomicSet(&U::AdsSDKInitialized))
@@ -89,10 +58,44 @@ void VornUtility::describe(TypeBuilder<VornUtility>& t) {
         .property("flg_openGoogleReviewDialog", atomicGet(&U::flg_openGoogleReviewDialog),
                   atomicSet(&U::flg_openGoogleReviewDialog));
 
-    // Operations without arguments or with one.
+    // Operations, with their arguments and results (the driver's `call`); the ones that take
+    // nothing or one plain value are handlers too, so scene bindings reach them.
+    t.operation("initVornUtility", &U::initVornUtility)
+        .operation("ShowBanner", &U::ShowBanner)
+        .operation("showBigBanner", &U::showBigBanner)
+        .operation("hideBanner", &U::hideBanner)
+        .operation("hideBigBanner", &U::hideBigBanner)
+        .operation("ShowInterestitial", &U::ShowInterestitial)
+        .operation("showRewardedVideoAds", &U::showRewardedVideoAds)
+        .operation("showRewardedIntertitial", &U::showRewardedIntertitial)
+        .operation("isRewardedVideoAvailable", &U::isRewardedVideoAvailable)
+        .operation("isRewardedInterestitialAvailble", &U::isRewardedInterestitialAvailble)
+        .operation("logSimpleEvent", &U::logSimpleEvent)
+        .operation("logParameterizedEvent", &U::logParameterizedEvent)
+        .operation("getRemoteLong", &U::getRemoteLong)
+        .operation("getRemoteValuebool", &U::getRemoteValuebool)
+        .operation("getValueDouble", &U::getValueDouble)
+        .operation("getValueString", &U::getValueString)
+        .operation("isSDKInitialized", &U::isSDKInitialized)
+        .operation("getTestMode", &U::getTestMode)
+        .operation("canShowDoubleBanners", &U::canShowDoubleBanners)
+        .operation("areAdsRemoved", &U::areAdsRemoved)
+        .operation("removeAds", &U::removeAds)
+        .operation("setSDKInitCallback", &U::setSDKInitCallback)
+        .operation("setUserReviewValue", &U::setUserReviewValue)
+        .operation("getUserReviewValue", &U::getUserReviewValue)
+        .operation("openReviewDialogByGoogle", &U::openReviewDialogByGoogle)
+        .operation("ShowRateUsDialog", &U::ShowRateUsDialog)
+        .operation("ShowRewardedInterStitialHandler", &U::ShowRewardedInterStitialHandler)
+        .operation("canShowInterBecauseOfTimeCheck", &U::canShowInterBecauseOfTimeCheck)
+        .operation("log", &U::logText)
+        .operation("OnSceneLoaded", &U::onSceneLoadedByName)
+        .operation("OnConsentInfoUpdated", &U::onConsentInfoUpdatedWith)
+        .operation("OnLoadConsentForm", &U::onLoadConsentFormWith)
+        .operation("OnShowForm", &U::onShowFormWith)
+        .operation("OnApplicationFocus", &U::OnApplicationFocus);
     t.handler("hideBanner", &U::hideBanner)
         .handler("hideBigBanner", &U::hideBigBanner)
-        .handler("showBigBanner", &U::showBigBanner)
         .handler("removeAds", &U::removeAds)
         .handler("openReviewDialogByGoogle", &U::openReviewDialogByGoogle)
         .handler("ShowRateUsDialog", &U::ShowRateUsDialog)

@@ -14,7 +14,7 @@
 namespace mr::services {
 
 bool VornUtility::canShowInterBecauseOfTimeCheck() {
-    const double elapsed = static_cast<double>(utcNow() - lastAdShownTime.load()) / 1e6;
+    const double elapsed = utcNow().secondsSince(lastAdShownTime.load());
     log("LastAdShow Time: " + shortestDecimal(elapsed) + "/" + std::to_string(adTimerInter));
     return elapsed > static_cast<double>(adTimerInter);
 }

@@ -1,7 +1,7 @@
 // The facade's start-up: the day-0 check, the consent flow and the ads SDK start.
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
-#include "services/OutsideSdks.h"
+#include "sdk/core/Platform.h"
 #include "services/VornFirebase.h"
 #include "services/VornUtility.h"
 #include "services/ports/VornBannersPort.h"
@@ -67,57 +67,59 @@ void VornUtility::dayZeroCheck() {
 // calls the consent SDK again or keeps the form runs on the main thread.
 
 void VornUtility::startConsentFlow() {
-    OutsideSdks* sdks = outsideSdks(engine());
-    if (!sdks) return;
+    sdk::Platform* platform = sdk::platformOf(engine());
+    if (!platform) return;
+    sdk::ConsentRequestParameters parameters;
+    parameters.tagForUnderAgeOfConsent = false;
     WeakRef<VornUtility> self(this);
-    sdks->requestConsentInfoUpdate(false, [self](std::optional<ConsentError> error) {
+    platform->consent().requestConsentInfoUpdate(parameters, [self](std::optional<sdk::FormError> error) {
         if (VornUtility* facade = self.get()) facade->OnConsentInfoUpdated(std::move(error));
     });
 }
 
-void VornUtility::OnConsentInfoUpdated(std::optional<ConsentError> error) {
+void VornUtility::OnConsentInfoUpdated(std::optional<sdk::FormError> error) {
     if (error) {
-        log("Error in OnConsentInfoUpdated " + error->Message);
+        log("Error in OnConsentInfoUpdated " + error->message);
         StartFirebaseInitialization.store(true);
         return;
     }
     onMainThread([this] {
-        OutsideSdks* sdks = outsideSdks(engine());
-        if (!sdks || !sdks->isConsentFormAvailable()) {
+        sdk::Platform* platform = sdk::platformOf(engine());
+        if (!platform || !platform->consent().isConsentFormAvailable()) {
             StartFirebaseInitialization.store(true);
             return;
         }
         WeakRef<VornUtility> self(this);
-        sdks->loadConsentForm([self](ConsentFormHandle form, std::optional<ConsentError> loadError) {
+        platform->consent().loadForm([self](std::shared_ptr<sdk::ConsentForm> form, std::optional<sdk::FormError> loadError) {
             if (VornUtility* facade = self.get()) facade->OnLoadConsentForm(std::move(form), std::move(loadError));
         });
     });
 }
 
-void VornUtility::OnLoadConsentForm(ConsentFormHandle form, std::optional<ConsentError> error) {
+void VornUtility::OnLoadConsentForm(std::shared_ptr<sdk::ConsentForm> form, std::optional<sdk::FormError> error) {
     if (error) {
-        log("Error in OnLoadConsentForm " + error->Message);
+        log("Error in OnLoadConsentForm " + error->message);
         StartFirebaseInitialization.store(true);
         return;
     }
     onMainThread([this, form = std::move(form)] {
         _consentForm = form;
-        OutsideSdks* sdks = outsideSdks(engine());
-        if (!sdks || sdks->consentStatus() != ConsentStatus::Required) {
+        sdk::Platform* platform = sdk::platformOf(engine());
+        if (!_consentForm || !platform || platform->consent().consentStatus() != sdk::ConsentStatus::Required) {
             StartFirebaseInitialization.store(true);
             return;
         }
         WeakRef<VornUtility> self(this);
-        sdks->showConsentForm(_consentForm, [self](std::optional<ConsentError> showError) {
+        _consentForm->show([self](std::optional<sdk::FormError> showError) {
             if (VornUtility* facade = self.get()) facade->OnShowForm(std::move(showError));
         });
     });
 }
 
-void VornUtility::OnShowForm(std::optional<ConsentError> error) {
+void VornUtility::OnShowForm(std::optional<sdk::FormError> error) {
     StartFirebaseInitialization.store(true);
     if (error) {
-        log("Error in OnShowForm " + error->Message);
+        log("Error in OnShowForm " + error->message);
     } else {
         log("No Error in OnShowForm ");
     }
@@ -137,21 +139,23 @@ void VornUtility::initVornUtility(AdSize DefaultBannerSize, AdPosition DefaultBa
 }
 
 void VornUtility::startAdsSdk() {
-    OutsideSdks* sdks = outsideSdks(engine());
+    sdk::Platform* platform = sdk::platformOf(engine());
     if (EnableTestMode) {
         for (const TestUnit& unit : kTestUnits) this->*unit.field = unit.id;
     }
     if (EnableQualityControl.load()) {
-        if (sdks) {
-            sdks->callNativeStatic("QualityControl", "create");
-            sdks->callNativeStatic("QualityControl", "start");
+        if (platform) {
+            if (std::shared_ptr<sdk::NativeClass> qc = platform->nativeBridge().findClass("QualityControl")) {
+                qc->callStatic("create");
+                qc->callStatic("start");
+            }
         }
         log("QC Started");
     }
     if (areAdsRemoved()) _areAdsRemoved.store(true);
-    if (sdks) {
+    if (platform) {
         WeakRef<VornUtility> self(this);
-        sdks->initializeAds([self] {
+        platform->ads().initialize([self](const sdk::InitializationStatus&) {
             if (VornUtility* facade = self.get()) facade->onMainThread([facade] { facade->onAdsSdkInitialized(); });
         });
     }

@@ -9,10 +9,12 @@ namespace mr::services::test {
 
 void FakeBanners::ShowBanner(AdSize size, AdPosition position, bool overRide) {
     calls->push_back("ShowBanner(" + std::to_string(size.width) + "x" + std::to_string(size.height) + "," +
-                     std::to_string(position) + "," + (overRide ? "true" : "false") + ")");
+                     std::to_string(static_cast<int>(position)) + "," + (overRide ? "true" : "false") + ")");
 }
 
-void FakeBanners::showBigBanner(AdPosition position) { calls->push_back("showBigBanner(" + std::to_string(position) + ")"); }
+void FakeBanners::showBigBanner(AdPosition position) {
+    calls->push_back("showBigBanner(" + std::to_string(static_cast<int>(position)) + ")");
+}
 
 bool FakeInterestitials::ShowInterestitial(std::function<void()> closed) {
     calls->push_back(closed ? "ShowInterestitial(callback)" : "ShowInterestitial()");
@@ -53,9 +55,7 @@ FacadeRig::FacadeRig(RigOptions options) : options_(std::move(options)), engine_
     for (const auto& [key, text] : options_.storedTexts) engine_->prefs().SetString(key, text);
     for (const auto& [key, value] : options_.storedInts) engine_->prefs().SetInt(key, value);
 
-    auto sdks = std::make_unique<FakeSdks>(engine_->time());
-    sdks->script = options_.script;
-    sdks_ = &engine_->addModule(std::move(sdks));
+    sdks_ = static_cast<FakeSdks*>(&sdk::installPlatform(*engine_, std::make_unique<FakeSdks>(*engine_, options_.script)));
 
     engine_->scenes().setBuildList({{"Splash",
                                      [this](Engine& e) {

@@ -1,8 +1,192 @@
 #include "tests/services/FakeSdks.h"
 
-#include <thread>
+#include "engine/core/Engine.h"
 
 namespace mr::services::test {
+
+namespace {
+
+std::string text(const nlohmann::json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+    return v.dump();
+}
+
+class FakeForm final : public sdk::ConsentForm {
+public:
+    explicit FakeForm(FakeSdks& sdks) : sdks_(sdks) {}
+    void show(std::function<void(std::optional<sdk::FormError>)> onDismissed) override {
+        sdks_.record("consent.show");
+        std::optional<sdk::FormError> error;
+        if (sdks_.script.showError) error = sdk::FormError{1, *sdks_.script.showError};
+        sdks_.later([onDismissed = std::move(onDismissed), error] { onDismissed(error); });
+    }
+
+private:
+    FakeSdks& sdks_;
+};
+
+class FakeConsent final : public sdk::Consent {
+public:
+    explicit FakeConsent(FakeSdks& sdks) : sdks_(sdks) {}
+    void requestConsentInfoUpdate(const sdk::ConsentRequestParameters& parameters,
+                                  std::function<void(std::optional<sdk::FormError>)> onUpdated) override {
+        sdks_.record(parameters.tagForUnderAgeOfConsent ? "consent.update(underAge)" : "consent.update");
+        std::optional<sdk::FormError> error;
+        if (sdks_.script.updateError) error = sdk::FormError{1, *sdks_.script.updateError};
+        sdks_.later([onUpdated = std::move(onUpdated), error] { onUpdated(error); });
+    }
+    bool isConsentFormAvailable() const override { return sdks_.script.formAvailable; }
+    sdk::ConsentStatus consentStatus() const override { return sdks_.script.status; }
+    void loadForm(std::function<void(std::shared_ptr<sdk::ConsentForm>, std::optional<sdk::FormError>)> onLoaded) override {
+        sdks_.record("consent.load");
+        if (sdks_.script.formError) {
+            sdks_.later([onLoaded = std::move(onLoaded), message = *sdks_.script.formError] {
+                onLoaded(nullptr, sdk::FormError{2, message});
+            });
+        } else {
+            auto form = std::make_shared<FakeForm>(sdks_);
+            sdks_.later([onLoaded = std::move(onLoaded), form] { onLoaded(form, std::nullopt); });
+        }
+    }
+
+private:
+    FakeSdks& sdks_;
+};
+
+class FakeAds final : public sdk::Ads {
+public:
+    explicit FakeAds(FakeSdks& sdks) : sdks_(sdks) {}
+    void initialize(std::function<void(const sdk::InitializationStatus&)> onComplete) override {
+        sdks_.record("ads.initialize");
+        if (sdks_.script.adsAnswer) sdks_.later([onComplete = std::move(onComplete)] { onComplete({}); });
+    }
+    std::shared_ptr<sdk::BannerView> createBannerView(const std::string&, sdk::AdSize, sdk::AdPosition) override { return nullptr; }
+    sdk::AdSize currentOrientationAnchoredAdaptiveBannerSize(int) override { return sdk::AdSize::Banner(); }
+    void loadInterstitial(const std::string&, const sdk::AdRequest&, sdk::AdLoadCallback<sdk::InterstitialAd>) override {}
+    void loadAppOpen(const std::string&, ScreenOrientation, const sdk::AdRequest&, sdk::AdLoadCallback<sdk::AppOpenAd>) override {}
+    void loadRewarded(const std::string&, const sdk::AdRequest&, sdk::AdLoadCallback<sdk::RewardedAd>) override {}
+    void loadRewardedInterstitial(const std::string&, const sdk::AdRequest&, sdk::AdLoadCallback<sdk::RewardedInterstitialAd>) override {}
+
+private:
+    FakeSdks& sdks_;
+};
+
+class FakeRemote final : public sdk::RemoteConfig {
+public:
+    explicit FakeRemote(FakeSdks& sdks) : sdks_(sdks) {}
+    void checkAndFixDependencies(std::function<void(sdk::DependencyStatus)> onChecked) override {
+        sdks_.record("remote.dependencies");
+        sdks_.later([onChecked = std::move(onChecked), status = sdks_.script.dependencies] { onChecked(status); });
+    }
+    void setDefaults(const sdk::RemoteDefaults& defaults, std::function<void()> onDone) override {
+        sdks_.record("remote.defaults");
+        sdks_.registeredDefaults.clear();
+        sdks_.defaultsOrder.clear();
+        for (const auto& [key, v] : defaults.entries()) {
+            sdks_.defaultsOrder.push_back(key);
+            sdks_.registeredDefaults[key] = std::holds_alternative<bool>(v) ? nlohmann::json(std::get<bool>(v))
+                                                                            : nlohmann::json(std::get<std::int32_t>(v));
+        }
+        sdks_.later(std::move(onDone));
+    }
+    void fetch(std::chrono::seconds cacheExpiration, std::function<void(const sdk::FetchResult&)> onDone) override {
+        sdks_.record("remote.fetch(" + std::to_string(cacheExpiration.count()) + ")");
+        if (sdks_.script.fetch == sdk::FetchStatus::Succeeded) sdks_.fetched();
+        sdk::FetchResult result;
+        result.status = sdks_.script.fetch;
+        sdks_.later([onDone = std::move(onDone), result] { onDone(result); });
+    }
+    void activate(std::function<void(bool, std::optional<sdk::ActivateError>)> onDone) override {
+        sdks_.record("remote.activate");
+        std::optional<sdk::ActivateError> error;
+        if (sdks_.script.activateError) error = sdk::ActivateError{*sdks_.script.activateError};
+        sdks_.activateFetched(!error);
+        sdks_.later([onDone = std::move(onDone), error] { onDone(!error, error); });
+    }
+    sdk::RemoteValue getValue(const std::string& key) const override { return sdks_.value(key); }
+
+private:
+    FakeSdks& sdks_;
+};
+
+class FakeAnalytics final : public sdk::Analytics {
+public:
+    explicit FakeAnalytics(FakeSdks& sdks, std::mutex& mutex) : sdks_(sdks), mutex_(mutex) {}
+    void logEvent(const std::string& name) override {
+        std::lock_guard lock(mutex_);
+        sdks_.events.push_back(name);
+    }
+    void logEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue) override {
+        std::lock_guard lock(mutex_);
+        sdks_.events.push_back(name + " " + parameterName + " " + parameterValue);
+    }
+
+private:
+    FakeSdks& sdks_;
+    std::mutex& mutex_;
+};
+
+class FakeReview final : public sdk::StoreReview {
+public:
+    std::shared_ptr<sdk::ReviewManager> createReviewManager() override { return nullptr; }
+};
+
+class FakeNativeClass final : public sdk::NativeClass {
+public:
+    explicit FakeNativeClass(FakeSdks& sdks) : sdks_(sdks) {}
+    const std::string& name() const override { return name_; }
+    bool callStatic(const std::string& method) override {
+        sdks_.record("native.QualityControl." + method);
+        return true;
+    }
+
+private:
+    FakeSdks& sdks_;
+    std::string name_ = "QualityControl";
+};
+
+class FakeNative final : public sdk::NativeBridge {
+public:
+    explicit FakeNative(FakeSdks& sdks) : qualityControl_(std::make_shared<FakeNativeClass>(sdks)) {}
+    std::shared_ptr<sdk::NativeClass> findClass(const std::string& name) override {
+        return name == "QualityControl" ? qualityControl_ : nullptr;
+    }
+
+private:
+    std::shared_ptr<FakeNativeClass> qualityControl_;
+};
+
+}  // namespace
+
+struct FakeSdks::Parts {
+    Parts(FakeSdks& sdks, std::mutex& mutex)
+        : consent(sdks), ads(sdks), remote(sdks), analytics(sdks, mutex), native(sdks) {}
+    FakeConsent consent;
+    FakeAds ads;
+    FakeRemote remote;
+    FakeAnalytics analytics;
+    FakeReview review;
+    FakeNative native;
+};
+
+FakeSdks::FakeSdks(Engine& engine, FakeScript s)
+    : script(std::move(s)), time_(engine.time()), parts_(std::make_unique<Parts>(*this, mutex_)) {
+    if (script.worker) {
+        delivery_ = std::make_unique<sdk::WorkerDelivery>();
+    } else {
+        delivery_ = std::make_unique<sdk::MainThreadDelivery>(engine.mainThread());
+    }
+}
+
+FakeSdks::~FakeSdks() = default;
+
+sdk::Ads& FakeSdks::ads() { return parts_->ads; }
+sdk::Consent& FakeSdks::consent() { return parts_->consent; }
+sdk::RemoteConfig& FakeSdks::remoteConfig() { return parts_->remote; }
+sdk::Analytics& FakeSdks::analytics() { return parts_->analytics; }
+sdk::StoreReview& FakeSdks::storeReview() { return parts_->review; }
+sdk::NativeBridge& FakeSdks::nativeBridge() { return parts_->native; }
 
 int FakeSdks::count(const std::string& what) const {
     int n = 0;
@@ -24,140 +208,31 @@ void FakeSdks::record(std::string what) {
 
 void FakeSdks::later(std::function<void()> answer) {
     std::lock_guard lock(mutex_);
-    pending_.push_back({static_cast<long long>(time_.frameCount()), std::move(answer)});
+    pending_.push_back(std::move(answer));
 }
 
-void FakeSdks::beforeUpdate() { deliver(); }
-
-void FakeSdks::deliver() {
+void FakeSdks::frameEnded() {
     std::vector<std::function<void()>> due;
     {
         std::lock_guard lock(mutex_);
-        const auto now = static_cast<long long>(time_.frameCount());
-        std::vector<Pending> later;
-        for (auto& p : pending_) {
-            if (p.frame < now) {
-                due.push_back(std::move(p.answer));
-            } else {
-                later.push_back(std::move(p));
-            }
-        }
-        pending_.swap(later);
+        due.swap(pending_);
     }
-    if (due.empty()) return;
-    auto run = [&due] {
-        for (auto& answer : due) answer();
-    };
-    if (script.worker) {
-        std::thread worker(run);
-        worker.join();
-    } else {
-        run();
-    }
+    for (auto& answer : due) delivery_->deliver(std::move(answer));
 }
 
-void FakeSdks::requestConsentInfoUpdate(bool tagForUnderAgeOfConsent, std::function<void(std::optional<ConsentError>)> done) {
-    record(tagForUnderAgeOfConsent ? "consent.update(underAge)" : "consent.update");
-    std::optional<ConsentError> error;
-    if (script.updateError) error = ConsentError{*script.updateError};
-    later([done = std::move(done), error] { done(error); });
-}
-
-void FakeSdks::loadConsentForm(std::function<void(ConsentFormHandle, std::optional<ConsentError>)> done) {
-    record("consent.load");
-    if (script.formError) {
-        later([done = std::move(done), message = *script.formError] { done(nullptr, ConsentError{message}); });
-    } else {
-        later([done = std::move(done)] { done(std::make_shared<int>(1), std::nullopt); });
-    }
-}
-
-void FakeSdks::showConsentForm(const ConsentFormHandle& form, std::function<void(std::optional<ConsentError>)> dismissed) {
-    record(form ? "consent.show" : "consent.show(no form)");
-    std::optional<ConsentError> error;
-    if (script.showError) error = ConsentError{*script.showError};
-    later([dismissed = std::move(dismissed), error] { dismissed(error); });
-}
-
-void FakeSdks::initializeAds(std::function<void()> done) {
-    record("ads.initialize");
-    if (script.adsAnswer) later(std::move(done));
-}
-
-void FakeSdks::callNativeStatic(const std::string& className, const std::string& method) {
-    record("native." + className + "." + method);
-}
-
-void FakeSdks::checkAndFixDependencies(std::function<void(bool, std::string)> done) {
-    record("remote.dependencies");
-    later([done = std::move(done), ok = script.dependencies, status = script.dependencyStatus] { done(ok, status); });
-}
-
-void FakeSdks::setDefaults(const RemoteDefaults& defaults, std::function<void()> done) {
-    record("remote.defaults");
-    registeredDefaults.clear();
-    defaultsOrder.clear();
-    for (const auto& [key, v] : defaults.entries()) {
-        defaultsOrder.push_back(key);
-        registeredDefaults[key] = std::holds_alternative<bool>(v) ? nlohmann::json(std::get<bool>(v))
-                                                                  : nlohmann::json(std::get<std::int32_t>(v));
-    }
-    later(std::move(done));
-}
-
-void FakeSdks::fetch(std::int64_t cacheExpirySeconds, std::function<void(FetchOutcome)> done) {
-    record("remote.fetch(" + std::to_string(cacheExpirySeconds) + ")");
-    if (script.fetch == FetchOutcome::Succeeded) fetched_ = script.values;
-    later([done = std::move(done), outcome = script.fetch] { done(outcome); });
-}
-
-void FakeSdks::activate(std::function<void(std::optional<std::string>)> done) {
-    record("remote.activate");
-    if (!script.activateError) {
-        for (const auto& [k, v] : fetched_) active_[k] = v;
-        activated = true;
-    }
-    later([done = std::move(done), error = script.activateError] { done(error); });
-}
-
-nlohmann::json FakeSdks::value(const std::string& key) {
-    if (auto it = active_.find(key); it != active_.end()) return it->second;
-    if (auto it = registeredDefaults.find(key); it != registeredDefaults.end()) return it->second;
-    return nullptr;
-}
-
-bool FakeSdks::remoteBool(const std::string& key) {
-    const auto v = value(key);
-    return v.is_boolean() ? v.get<bool>() : false;
-}
-
-std::int64_t FakeSdks::remoteLong(const std::string& key) {
-    const auto v = value(key);
-    if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-    return 0;
-}
-
-double FakeSdks::remoteDouble(const std::string& key) {
-    const auto v = value(key);
-    return v.is_number() ? v.get<double>() : 0.0;
-}
-
-std::string FakeSdks::remoteString(const std::string& key) {
-    const auto v = value(key);
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_null()) return "";
-    return v.dump();
-}
-
-void FakeSdks::logEvent(const std::string& name) {
+sdk::RemoteValue FakeSdks::value(const std::string& key) {
     std::lock_guard lock(mutex_);
-    events.push_back(name);
+    if (auto it = active_.find(key); it != active_.end()) return {text(it->second), sdk::ValueSource::Remote};
+    if (auto it = registeredDefaults.find(key); it != registeredDefaults.end()) {
+        return {text(it->second), sdk::ValueSource::Default};
+    }
+    return {};
 }
 
-void FakeSdks::logEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue) {
+void FakeSdks::activateFetched(bool ok) {
+    if (!ok) return;
     std::lock_guard lock(mutex_);
-    events.push_back(name + " " + parameterName + " " + parameterValue);
+    for (const auto& [k, v] : fetched_) active_[k] = v;
 }
 
 }  // namespace mr::services::test

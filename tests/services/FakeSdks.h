@@ -1,19 +1,24 @@
 #pragma once
-// A scripted back end for the services layer's outside SDKs. Every asynchronous call is answered
-// as the script says at the next frame's input phase (before the components' Update), on the
-// main thread or, with `worker`, on a worker thread that the frame waits for. Calls and events
-// are recorded with the frame they happened in.
+// A scripted SDK back end for the facade's tests. Every asynchronous call is answered as the
+// script says at the end of the frame it was made in, handed over as the sandbox hands its
+// callbacks: to the main-thread queue (run at the start of the next frame) or, with `worker`, on
+// a worker thread that the frame waits for. Calls are recorded with the frame they were made in.
 #include "engine/core/Time.h"
-#include "services/OutsideSdks.h"
+#include "sdk/core/Platform.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace mr {
+class Engine;
+}
 
 namespace mr::services::test {
 
@@ -23,14 +28,13 @@ struct FakeScript {
     std::optional<std::string> updateError;
     bool formAvailable = false;
     std::optional<std::string> formError;
-    ConsentStatus status = ConsentStatus::NotRequired;
+    sdk::ConsentStatus status = sdk::ConsentStatus::NotRequired;
     std::optional<std::string> showError;
     // Ads: whether the SDK answers its start.
     bool adsAnswer = true;
     // Remote configuration.
-    bool dependencies = true;
-    std::string dependencyStatus = "Available";
-    FetchOutcome fetch = FetchOutcome::Succeeded;
+    sdk::DependencyStatus dependencies = sdk::DependencyStatus::Available;
+    sdk::FetchStatus fetch = sdk::FetchStatus::Succeeded;
     std::optional<std::string> activateError;
     std::map<std::string, nlohmann::json> values;  // served by a successful fetch
 };
@@ -40,56 +44,47 @@ struct Call {
     long long frame;
 };
 
-class FakeSdks final : public OutsideSdks {
+class FakeSdks final : public sdk::Platform {
 public:
-    explicit FakeSdks(const Time& time) : time_(time) {}
+    FakeSdks(Engine& engine, FakeScript script);
+    ~FakeSdks() override;
 
     FakeScript script;
-    std::vector<Call> calls;  // in order
+    std::vector<Call> calls;          // in order
     std::vector<std::string> events;  // "name" or "name param value"
     std::map<std::string, nlohmann::json> registeredDefaults;
     std::vector<std::string> defaultsOrder;
-    bool activated = false;
 
     int count(const std::string& what) const;
     // The frame of the first call named `what`, or -1.
     long long frameOf(const std::string& what) const;
 
-    void beforeUpdate() override;
+    const char* backendName() const override { return "fake"; }
+    sdk::CallbackThread callbackThread() const override { return delivery_->thread(); }
+    sdk::Ads& ads() override;
+    sdk::Consent& consent() override;
+    sdk::RemoteConfig& remoteConfig() override;
+    sdk::Analytics& analytics() override;
+    sdk::StoreReview& storeReview() override;
+    sdk::NativeBridge& nativeBridge() override;
+    void frameEnded() override;
 
-    void requestConsentInfoUpdate(bool tagForUnderAgeOfConsent, std::function<void(std::optional<ConsentError>)> done) override;
-    bool isConsentFormAvailable() override { return script.formAvailable; }
-    void loadConsentForm(std::function<void(ConsentFormHandle, std::optional<ConsentError>)> done) override;
-    ConsentStatus consentStatus() override { return script.status; }
-    void showConsentForm(const ConsentFormHandle& form, std::function<void(std::optional<ConsentError>)> dismissed) override;
-    void initializeAds(std::function<void()> done) override;
-    void callNativeStatic(const std::string& className, const std::string& method) override;
-    void checkAndFixDependencies(std::function<void(bool, std::string)> done) override;
-    void setDefaults(const RemoteDefaults& defaults, std::function<void()> done) override;
-    void fetch(std::int64_t cacheExpirySeconds, std::function<void(FetchOutcome)> done) override;
-    void activate(std::function<void(std::optional<std::string>)> done) override;
-    bool remoteBool(const std::string& key) override;
-    std::int64_t remoteLong(const std::string& key) override;
-    double remoteDouble(const std::string& key) override;
-    std::string remoteString(const std::string& key) override;
-    void logEvent(const std::string& name) override;
-    void logEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue) override;
-
-    // Answers everything asked for before the current frame.
-    void deliver();
-
-private:
+    // For the parts: record a call, answer it at the end of the frame.
     void record(std::string what);
     void later(std::function<void()> answer);
-    nlohmann::json value(const std::string& key);
+    // What the client holds for `key`: the activated value, else the default, else nothing.
+    sdk::RemoteValue value(const std::string& key);
+    void activateFetched(bool ok);
+    void fetched() { fetched_ = script.values; }
+
+private:
+    struct Parts;
 
     const Time& time_;
+    std::unique_ptr<sdk::CallbackDelivery> delivery_;
+    std::unique_ptr<Parts> parts_;
     std::mutex mutex_;
-    struct Pending {
-        long long frame;
-        std::function<void()> answer;
-    };
-    std::vector<Pending> pending_;
+    std::vector<std::function<void()>> pending_;
     std::map<std::string, nlohmann::json> fetched_;
     std::map<std::string, nlohmann::json> active_;
 };

@@ -15,7 +15,7 @@ struct ConsentCase {
 };
 
 FakeScript consent(std::optional<std::string> updateError, bool formAvailable, std::optional<std::string> formError,
-                   ConsentStatus status, std::optional<std::string> showError) {
+                   sdk::ConsentStatus status, std::optional<std::string> showError) {
     FakeScript s;
     s.updateError = std::move(updateError);
     s.formAvailable = formAvailable;
@@ -74,17 +74,17 @@ TEST_P(ConsentChain, TheRequestIsCarriedOutByTheFirstPollAfterTheLastConsentAnsw
 INSTANTIATE_TEST_SUITE_P(
     Paths, ConsentChain,
     ::testing::Values(
-        ConsentCase{"UpdateError", consent("offline", true, std::nullopt, ConsentStatus::Required, std::nullopt),
+        ConsentCase{"UpdateError", consent("offline", true, std::nullopt, sdk::ConsentStatus::Required, std::nullopt),
                     {"consent.update"}, "Vorn: Error in OnConsentInfoUpdated offline"},
-        ConsentCase{"FormRequiredShown", consent(std::nullopt, true, std::nullopt, ConsentStatus::Required, std::nullopt),
+        ConsentCase{"FormRequiredShown", consent(std::nullopt, true, std::nullopt, sdk::ConsentStatus::Required, std::nullopt),
                     {"consent.update", "consent.load", "consent.show"}, "Vorn: No Error in OnShowForm "},
-        ConsentCase{"FormNotRequired", consent(std::nullopt, true, std::nullopt, ConsentStatus::NotRequired, std::nullopt),
+        ConsentCase{"FormNotRequired", consent(std::nullopt, true, std::nullopt, sdk::ConsentStatus::NotRequired, std::nullopt),
                     {"consent.update", "consent.load"}, ""},
-        ConsentCase{"NoForm", consent(std::nullopt, false, std::nullopt, ConsentStatus::Required, std::nullopt),
+        ConsentCase{"NoForm", consent(std::nullopt, false, std::nullopt, sdk::ConsentStatus::Required, std::nullopt),
                     {"consent.update"}, ""},
-        ConsentCase{"FormLoadError", consent(std::nullopt, true, "form broken", ConsentStatus::Required, std::nullopt),
+        ConsentCase{"FormLoadError", consent(std::nullopt, true, "form broken", sdk::ConsentStatus::Required, std::nullopt),
                     {"consent.update", "consent.load"}, "Vorn: Error in OnLoadConsentForm form broken"},
-        ConsentCase{"ShowError", consent(std::nullopt, true, std::nullopt, ConsentStatus::Required, "dismissed badly"),
+        ConsentCase{"ShowError", consent(std::nullopt, true, std::nullopt, sdk::ConsentStatus::Required, "dismissed badly"),
                     {"consent.update", "consent.load", "consent.show"}, "Vorn: Error in OnShowForm dismissed badly"}),
     [](const ::testing::TestParamInfo<ConsentCase>& param) { return std::string(param.param.name); });
 

@@ -25,11 +25,11 @@ struct Remote {
         return o;
     }
     VornFirebase& firebase() { return VornFirebase::Instance(rig.engine()); }
-    std::int64_t gateReferenceAge() { return rig.facade().utcNow() - rig.facade().lastAdShownTime.load(); }
+    std::int64_t gateReferenceAge() { return rig.facade().utcNow().micros - rig.facade().lastAdShownTime.load().micros; }
     FacadeRig rig;
 };
 
-FakeScript fetched(FetchOutcome outcome, std::map<std::string, nlohmann::json> values = {}) {
+FakeScript fetched(sdk::FetchStatus outcome, std::map<std::string, nlohmann::json> values = {}) {
     FakeScript s;
     s.fetch = outcome;
     s.values = std::move(values);
@@ -37,7 +37,7 @@ FakeScript fetched(FetchOutcome outcome, std::map<std::string, nlohmann::json> v
 }
 
 TEST(RemoteDefaults, TwelveKeysInOrderFromTheFieldsWithTwoFixedValues) {
-    Remote r(fetched(FetchOutcome::Succeeded), [](VornUtility& u) {
+    Remote r(fetched(sdk::FetchStatus::Succeeded), [](VornUtility& u) {
         u.EnableLogs.store(true);
         u.EnableOpenAds = false;
         u.adTimerInter = 45;
@@ -66,7 +66,7 @@ TEST(RemoteDefaults, TwelveKeysInOrderFromTheFieldsWithTwoFixedValues) {
 }
 
 TEST(RemoteFetch, AppliesTheTwelveValuesWritesTheSummaryOpensTheGateAndSignalsTheAppOpenStart) {
-    Remote r(fetched(FetchOutcome::Succeeded, {{"SDKEnableLogs", true},
+    Remote r(fetched(sdk::FetchStatus::Succeeded, {{"SDKEnableLogs", true},
                                                {"SDKTestMode", false},
                                                {"SDKDoubleBannerAds", false},
                                                {"SDKEnableOpenAds", false},
@@ -100,7 +100,7 @@ TEST(RemoteFetch, AppliesTheTwelveValuesWritesTheSummaryOpensTheGateAndSignalsTh
 }
 
 TEST(RemoteFetch, FailedOrCancelledAppliesTheRegisteredDefaults) {
-    for (FetchOutcome outcome : {FetchOutcome::Failed, FetchOutcome::Cancelled}) {
+    for (sdk::FetchStatus outcome : {sdk::FetchStatus::Failed, sdk::FetchStatus::Cancelled}) {
         Remote r(fetched(outcome, {{"SDKTestMode", false}}));
         VornUtility& u = r.rig.facade();
         EXPECT_TRUE(u.EnableTestMode) << "the scene value, registered as the default";
@@ -116,7 +116,7 @@ TEST(RemoteFetch, FailedOrCancelledAppliesTheRegisteredDefaults) {
 }
 
 TEST(RemoteFetch, AnActivationErrorAppliesNothingAndDoesNotSignal) {
-    FakeScript s = fetched(FetchOutcome::Succeeded, {{"SDKTestMode", false}, {"UserReviewLevelNo", 9}});
+    FakeScript s = fetched(sdk::FetchStatus::Succeeded, {{"SDKTestMode", false}, {"UserReviewLevelNo", 9}});
     s.activateError = "activation failed";
     Remote r(s);
     EXPECT_TRUE(r.rig.facade().EnableTestMode);
@@ -128,8 +128,7 @@ TEST(RemoteFetch, AnActivationErrorAppliesNothingAndDoesNotSignal) {
 
 TEST(RemoteFetch, MissingDependenciesLeaveTheClientUnusableAndSignalAtOnce) {
     FakeScript s;
-    s.dependencies = false;
-    s.dependencyStatus = "UnavailableMissing";
+    s.dependencies = sdk::DependencyStatus::UnavailableMissing;
     Remote r(s, [](VornUtility& u) { u.EnableLogs.store(false); });
     EXPECT_EQ(r.rig.countLines("Could not resolve all Firebase dependencies: UnavailableMissing"), 1)
         << "written whatever the log switch says";
@@ -142,7 +141,7 @@ TEST(RemoteFetch, MissingDependenciesLeaveTheClientUnusableAndSignalAtOnce) {
 }
 
 TEST(RemoteFetch, WithGetValuesFromFirebaseOffTheClientIsReadyButNothingIsFetched) {
-    Remote r(fetched(FetchOutcome::Succeeded, {{"SDKTestMode", false}}), [](VornUtility& u) { u.GetValuesFromFirebase = false; });
+    Remote r(fetched(sdk::FetchStatus::Succeeded, {{"SDKTestMode", false}}), [](VornUtility& u) { u.GetValuesFromFirebase = false; });
     EXPECT_TRUE(r.firebase().canUseFirebase());
     EXPECT_EQ(r.rig.sdks().count("remote.fetch(43200)"), 0);
     EXPECT_TRUE(r.rig.facade().EnableTestMode);
@@ -150,7 +149,7 @@ TEST(RemoteFetch, WithGetValuesFromFirebaseOffTheClientIsReadyButNothingIsFetche
 }
 
 TEST(RemoteFetch, RemoteLogsOffSuppressTheSummaryAndLeaveOnlyTheOneNotice) {
-    Remote r(fetched(FetchOutcome::Succeeded, {{"SDKEnableLogs", false}}));
+    Remote r(fetched(sdk::FetchStatus::Succeeded, {{"SDKEnableLogs", false}}));
     for (const auto& line : r.rig.lines()) EXPECT_FALSE(line.starts_with("Vorn: FirebaseFetchData")) << line;
     EXPECT_EQ(r.rig.countLines("Vorn: All Logs are Disabled"), 1);
     r.rig.facade().log("later");
@@ -158,18 +157,18 @@ TEST(RemoteFetch, RemoteLogsOffSuppressTheSummaryAndLeaveOnlyTheOneNotice) {
 }
 
 TEST(RemoteFetch, OutOfRangeNumbersKeepTheirLow32BitsAndANegativeIntervalOpensTheGate) {
-    Remote big(fetched(FetchOutcome::Succeeded, {{"SDK_adTimerInter", (std::int64_t{1} << 32) + 5},
+    Remote big(fetched(sdk::FetchStatus::Succeeded, {{"SDK_adTimerInter", (std::int64_t{1} << 32) + 5},
                                                  {"UserReviewLevelNo", std::int64_t{0xFFFFFFFF}}}));
     EXPECT_EQ(big.rig.facade().adTimerInter, 5);
     EXPECT_EQ(big.rig.facade().UserReviewLevelNo, -1);
 
-    Remote negative(fetched(FetchOutcome::Succeeded, {{"SDK_adTimerInter", -10}}));
+    Remote negative(fetched(sdk::FetchStatus::Succeeded, {{"SDK_adTimerInter", -10}}));
     EXPECT_EQ(negative.rig.facade().adTimerInter, -10);
     EXPECT_TRUE(negative.rig.facade().canShowInterBecauseOfTimeCheck());
 }
 
 TEST(RemoteGetters, ReturnTheCallersDefaultUntilReadyThenTheClientsValueWithALine) {
-    FakeScript s = fetched(FetchOutcome::Succeeded, {{"coins_bonus", 250}, {"greeting", "hi"}, {"ratio", 0.25}, {"flag", true}});
+    FakeScript s = fetched(sdk::FetchStatus::Succeeded, {{"coins_bonus", 250}, {"greeting", "hi"}, {"ratio", 0.25}, {"flag", true}});
     s.adsAnswer = false;
     RigOptions o = Remote::options(s, {});
     FacadeRig rig(o);
@@ -192,7 +191,7 @@ TEST(RemoteGetters, ReturnTheCallersDefaultUntilReadyThenTheClientsValueWithALin
 }
 
 TEST(RemoteCustomDefaults, AreRefusedBeforeReadyAndAddedInPlaceAfter) {
-    Remote r(fetched(FetchOutcome::Succeeded));
+    Remote r(fetched(sdk::FetchStatus::Succeeded));
     VornUtility& u = r.rig.facade();
     u.setCustomRemoteValues([](RemoteDefaults& d) {
         d.set("level_bonus", 3);

@@ -27,7 +27,7 @@ TEST(TimeGate, ExactlyTheIntervalIsRefusedAndJustAboveIsOpen) {
     VornUtility& u = rig.facade();
     for (const Case& c : cases) {
         u.adTimerInter = c.interval;
-        u.lastAdShownTime.store(u.utcNow() - c.elapsedMicros);
+        u.lastAdShownTime.store(UtcTime{u.utcNow().micros - c.elapsedMicros});
         EXPECT_EQ(u.canShowInterBecauseOfTimeCheck(), c.open) << c.line;
         EXPECT_EQ(rig.lines().back(), c.line);
     }
@@ -36,7 +36,7 @@ TEST(TimeGate, ExactlyTheIntervalIsRefusedAndJustAboveIsOpen) {
 TEST(TimeGate, StartsShutForTheIntervalAfterTheLayerIsCreated) {
     RigOptions options;
     options.script.adsAnswer = false;
-    options.script.dependencies = false;  // no remote values move the reference point
+    options.script.dependencies = sdk::DependencyStatus::UnavailableOther;  // no remote values move the reference point
     FacadeRig rig(options);
     VornUtility& u = rig.facade();
     rig.frames(60 * 29);

@@ -66,7 +66,7 @@ TEST(SdkStart, TwiceBeforeTheSdkAnswersRepeatsTheWholeStartAndAfterOnlyTheVersio
     int customCalls = 0;
     u.setCustomRemoteValues([&customCalls](RemoteDefaults&) { ++customCalls; });
 
-    u.initVornUtility(AdSize{300, 250, false}, 3, true);
+    u.initVornUtility(AdSize::MediumRectangle(), AdPosition::TopRight, true);
     u.initVornUtility(standardBannerSize(), kBottomPosition, false);
 
     EXPECT_EQ(rig.countLines("SDK VERSION: v5.7_Single_Id"), 2);
@@ -91,13 +91,13 @@ TEST(SdkStart, TwiceBeforeTheSdkAnswersRepeatsTheWholeStartAndAfterOnlyTheVersio
 
     u.AdsSDKInitialized.store(true);  // as the SDK's answer would
     const std::size_t managerCallsBefore = rig.managerCalls().size();
-    u.initVornUtility(AdSize{300, 250, false}, 5, true);
+    u.initVornUtility(AdSize::MediumRectangle(), AdPosition::BottomRight, true);
     EXPECT_EQ(rig.countLines("SDK VERSION: v5.7_Single_Id"), 3);
     EXPECT_EQ(rig.sdks().count("ads.initialize"), 2);
     EXPECT_EQ(rig.sdks().count("native.QualityControl.create"), 2);
     EXPECT_EQ(rig.managerCalls().size(), managerCallsBefore);
-    EXPECT_EQ(rig.banners()->CurrentSimpleBannerSize, (AdSize{300, 250, false}));
-    EXPECT_EQ(rig.banners()->CurrentSimpleBannerPosition, 5);
+    EXPECT_EQ(rig.banners()->CurrentSimpleBannerSize, AdSize::MediumRectangle());
+    EXPECT_EQ(rig.banners()->CurrentSimpleBannerPosition, AdPosition::BottomRight);
     EXPECT_TRUE(rig.banners()->CurrentBannerTypeIsAdaptive);
 }
 
@@ -143,11 +143,13 @@ TEST_P(SdkCompletion, ShowsTheBannerWhenAskedAndStartsTheFirstLoads) {
     rig.facade().setSDKInitCallback([&callbacks] { ++callbacks; });
     rig.facade().initVornUtility(standardBannerSize(), kBottomPosition, false);
     rig.banners()->bannerCalledBeforeInit = c.calledBeforeInit;
-    rig.banners()->CurrentSimpleBannerSize = AdSize{728, 90, false};  // as a later show request would
-    rig.banners()->CurrentSimpleBannerPosition = 4;
+    rig.banners()->CurrentSimpleBannerSize = AdSize{AdSize::Type::Fixed, 728, 90};  // as a later show request would
+    rig.banners()->CurrentSimpleBannerPosition = AdPosition::BottomLeft;
     rig.managerCalls().clear();
     EXPECT_FALSE(rig.facade().isSDKInitialized());
-    rig.frames(1);
+    rig.frames(1);  // the SDK answers at the end of the frame
+    EXPECT_FALSE(rig.facade().isSDKInitialized());
+    rig.frames(1);  // and its answer runs on the next
 
     EXPECT_TRUE(rig.facade().isSDKInitialized());
     EXPECT_EQ(rig.countLines("Vorn: Ads SDK Initialized"), 1);
@@ -185,8 +187,8 @@ TEST(SdkStart, WithoutAnyManagerOrSdkBackEndEveryForwardIsSkipped) {
     rig.frames(2);
     VornUtility& u = rig.facade();
     u.initVornUtility(standardBannerSize(), kBottomPosition, false);
-    u.ShowBanner(standardBannerSize(), 0, false);
-    u.showBigBanner(4);
+    u.ShowBanner(standardBannerSize(), AdPosition::Top, false);
+    u.showBigBanner(AdPosition::BottomLeft);
     u.hideBanner();
     u.hideBigBanner();
     EXPECT_FALSE(u.ShowInterestitial(nullptr));

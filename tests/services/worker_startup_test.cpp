@@ -16,7 +16,7 @@ TEST(WorkerThreadStartup, ReachesTheSameStateAsOnTheMainThread) {
         RigOptions options;
         options.script.worker = worker;
         options.script.formAvailable = true;
-        options.script.status = ConsentStatus::Required;
+        options.script.status = sdk::ConsentStatus::Required;
         options.script.values = {{"SDK_adTimerInter", 45}, {"UserReviewLevelNo", 2}};
         options.configure = [](VornUtility& u) { u.EnableBannerOnInit = true; };
         auto rig = std::make_unique<FacadeRig>(options);
