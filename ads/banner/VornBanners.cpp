@@ -29,10 +29,7 @@ void VornBanners::describe(TypeBuilder<VornBanners>& t) {
                                 [](const B& b) { return nlohmann::json(b.SimpleBannerRequest.serial); }))
         .field(readOnlyField<B>("BigBannerRequest", FieldKind::Int64,
                                 [](const B& b) { return nlohmann::json(b.BigBannerRequest.serial); }))
-        .property(
-            "CurrentSimpleBannerSize",
-            [](const B& b) { return toSdkSize(b.CurrentSimpleBannerSize, ScreenOrientation::Portrait); },
-            [](B& b, const sdk::AdSize& size) { b.CurrentSimpleBannerSize = fromSdkSize(size); })
+        .field("CurrentSimpleBannerSize", &B::CurrentSimpleBannerSize)
         .field("CurrentSimpleBannerPosition", &B::CurrentSimpleBannerPosition)
         .field("CurrentBigBannerPosition", &B::CurrentBigBannerPosition)
         .field("isBannerAdaptive", &B::isBannerAdaptive)
@@ -41,7 +38,6 @@ void VornBanners::describe(TypeBuilder<VornBanners>& t) {
         .field("CurrentBannerTypeIsAdaptive", &B::CurrentBannerTypeIsAdaptive);
     t.handler("hideBanner", &B::hideBanner)
         .handler("hideBigBanner", &B::hideBigBanner)
-        .handler("showBigBanner", &B::showBigBanner)
         .handler("log", &B::log)
         .handler("SimpleHandleOnAdLoaded", &B::SimpleHandleOnAdLoaded)
         .handler("SimpleHandleOnAdOpened", &B::SimpleHandleOnAdOpened)
@@ -51,13 +47,10 @@ void VornBanners::describe(TypeBuilder<VornBanners>& t) {
         .handler("BigHandleOnAdClosed", &B::BigHandleOnAdClosed)
         .handler("SimpleHandleOnAdFailedToLoad", &B::simpleFailedWithMessage)
         .handler("BigHandleOnAdFailedToLoad", &B::bigFailedWithMessage);
-    t.operation("ShowBanner", &B::showBannerOfSdkSize)
+    t.operation("ShowBanner", &B::ShowBanner)
+        .operation("showBigBanner", &B::showBigBanner)
         .operation("onBannerAdPaid", &B::simplePaidWithValue)
         .operation("onBigBannerAdPaid", &B::bigPaidWithValue);
-}
-
-void VornBanners::showBannerOfSdkSize(sdk::AdSize adSize, services::AdPosition bannerPosition, bool overRideFirebaseSize) {
-    ShowBanner(fromSdkSize(adSize), bannerPosition, overRideFirebaseSize);
 }
 
 void VornBanners::simpleFailedWithMessage(const std::string& message) { SimpleHandleOnAdFailedToLoad(sdk::AdError{0, message}); }
@@ -85,14 +78,6 @@ void VornBanners::Awake() {
 }
 
 void VornBanners::log(const std::string& msg) { placementLog(engine(), msg); }
-
-sdk::AdPosition VornBanners::checkedPosition(services::AdPosition position, const char* which) {
-    if (!sdk::adPositionFromInt(position)) {
-        Component::log().warning(std::string("VornBanners: ") + which + " position " + std::to_string(position) +
-                                 " is not one of 0 to 6; the banner goes to the bottom");
-    }
-    return toSdkPosition(position);
-}
 
 void VornBanners::retire(sdk::BannerView& view, const ListenerIds& ids) {
     view.onAdLoaded.remove(ids[0]);
@@ -122,8 +107,8 @@ void VornBanners::ShowBanner(services::AdSize adSize, services::AdPosition banne
     bannerBeingShown = true;
     CurrentSimpleBannerPosition = bannerPosition;
     if (isBannerAdaptive && !overRideFirebaseSize) {
-        CurrentSimpleBannerSize = sdkAds ? fromSdkSize(sdkAds->currentOrientationAnchoredAdaptiveBannerSize(sdk::AdSize::kFullWidth))
-                                         : services::AdSize{sdk::AdSize::kFullWidth, 0, true};
+        CurrentSimpleBannerSize = sdkAds ? sdkAds->currentOrientationAnchoredAdaptiveBannerSize(sdk::AdSize::kFullWidth)
+                                         : sdk::AdSize::AnchoredAdaptive(sdk::AdSize::kFullWidth, engine().screen().orientation);
         log("Showing Adaptive Banner");
     } else {
         log("Showing Custom Size Banner");
@@ -131,8 +116,7 @@ void VornBanners::ShowBanner(services::AdSize adSize, services::AdPosition banne
     if (SimplebannerView) retire(*SimplebannerView, simpleListeners_);
     SimplebannerView.reset();
     if (!sdkAds) return;
-    SimplebannerView = sdkAds->createBannerView(f->SimpleBannerId, toSdkSize(CurrentSimpleBannerSize, engine().screen().orientation),
-                                                checkedPosition(CurrentSimpleBannerPosition, "banner"));
+    SimplebannerView = sdkAds->createBannerView(f->SimpleBannerId, CurrentSimpleBannerSize, CurrentSimpleBannerPosition);
     if (!SimplebannerView) return;
     SimpleBannerRequest = sdk::AdRequest();
     attachSimpleHandlers(*SimplebannerView);
@@ -156,7 +140,7 @@ void VornBanners::showBigBanner(services::AdPosition bigBannerPosition) {
     BigBannerView.reset();
     sdk::Ads* sdkAds = adsSdk(engine());
     if (!sdkAds) return;
-    BigBannerView = sdkAds->createBannerView(f->BigBanner_Id, bigBannerSize(), checkedPosition(CurrentBigBannerPosition, "big banner"));
+    BigBannerView = sdkAds->createBannerView(f->BigBanner_Id, bigBannerSize(), CurrentBigBannerPosition);
     if (!BigBannerView) return;
     BigBannerRequest = sdk::AdRequest();
     attachBigHandlers(*BigBannerView);

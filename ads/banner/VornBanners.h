@@ -39,7 +39,7 @@ public:
     bool bigBannerHideCallSent = false;
     sdk::AdRequest SimpleBannerRequest;
     sdk::AdRequest BigBannerRequest;
-    services::AdPosition CurrentBigBannerPosition = 4;  // bottom-left
+    services::AdPosition CurrentBigBannerPosition = sdk::AdPosition::BottomLeft;
     bool bannerBeingShown = false;
     bool BigbannerBeingShown = false;
 
@@ -71,10 +71,7 @@ private:
     void attachBigHandlers(sdk::BannerView& view);
     // Takes the five handlers off `view`, then destroys it.
     static void retire(sdk::BannerView& view, const ListenerIds& ids);
-    sdk::AdPosition checkedPosition(services::AdPosition position, const char* which);
-    // The operations and events as tools call them (sizes as the ads SDK names them, messages,
-    // values).
-    void showBannerOfSdkSize(sdk::AdSize adSize, services::AdPosition bannerPosition, bool overRideFirebaseSize);
+    // The events as tools raise them (a message; a currency code and a value).
     void simpleFailedWithMessage(const std::string& message);
     void bigFailedWithMessage(const std::string& message);
     void simplePaidWithValue(const std::string& currency, std::int64_t value);

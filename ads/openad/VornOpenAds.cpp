@@ -3,7 +3,6 @@
 #include "ads/support/PlacementSupport.h"
 #include "ads/support/ReadOnlyField.h"
 #include "services/RemoteValueText.h"
-#include "services/UtcText.h"
 
 #include <string>
 #include <utility>
@@ -14,38 +13,9 @@ using AppOpenPtr = std::shared_ptr<sdk::AppOpenAd>;
 
 namespace {
 
-// A UTC moment as ISO 8601 text, as the facade's lastAdShownTime reads.
-FieldInfo utcField(std::string name, std::atomic<std::int64_t> VornOpenAds::*member) {
-    auto codec = std::make_shared<ValueCodec>();
-    codec->kind = FieldKind::String;
-    codec->expected = "a UTC time such as \"2025-01-01T00:00:30.001Z\"";
-    codec->read = [member](const void* owner) {
-        const auto& o = *static_cast<const VornOpenAds*>(static_cast<const Component*>(owner));
-        return nlohmann::json(services::formatUtcMicros((o.*member).load()));
-    };
-    codec->write = [member, expected = codec->expected](void* owner, const nlohmann::json& in, const RefResolver&,
-                                                        FieldError& error) {
-        const std::optional<std::int64_t> micros =
-            in.is_string() ? services::parseUtcMicros(in.get<std::string>()) : std::optional<std::int64_t>();
-        if (!micros) {
-            error = {"", expected + ", got " + describeJson(in)};
-            return false;
-        }
-        auto& o = *static_cast<VornOpenAds*>(static_cast<Component*>(owner));
-        (o.*member).store(*micros);
-        return true;
-    };
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = codec->kind;
-    f.codec = std::move(codec);
-    f.locate = [](void* owner) { return owner; };
-    return f;
-}
-
-std::int64_t nowMicros(Engine& engine) {
+UtcTime utcNow(Engine& engine) {
     services::VornUtility* f = facade(engine);
-    return f ? f->utcNow() : 0;
+    return f ? f->utcNow() : UtcTime{};
 }
 
 }  // namespace
@@ -58,7 +28,7 @@ void VornOpenAds::describe(TypeBuilder<VornOpenAds>& t) {
         .field("CurrentOpenAdID", &O::CurrentOpenAdID)
         .field("_OpenAdID", &O::_OpenAdID)
         .field("ShowMultipleOpenAds", &O::ShowMultipleOpenAds)
-        .field(utcField("loadTime", &O::loadTime))
+        .property("loadTime", atomicGet(&O::loadTime), atomicSet(&O::loadTime))
         .field("openAdIsShownOnceOnStart", &O::openAdIsShownOnceOnStart)
         .field("maxWaitToShowOpenAd", &O::maxWaitToShowOpenAd)
         .field(readOnlyField<O>("AdWaitRoutine", FieldKind::Int64, [](const O& o) { return nlohmann::json(o.AdWaitRoutine.id); }))
@@ -103,7 +73,7 @@ VornOpenAds* VornOpenAds::Instance(Engine& engine) {
 
 void VornOpenAds::Awake() {
     if (!_Instance.get()) Instance(engine());
-    loadTime.store(nowMicros(engine()));
+    loadTime.store(utcNow(engine()));
 }
 
 void VornOpenAds::Start() {
@@ -223,7 +193,7 @@ void VornOpenAds::HandleAdLoadCompleted(AppOpenPtr ad, std::optional<sdk::AdErro
         return;
     }
     Openad = std::move(ad);
-    loadTime.store(nowMicros(engine()));
+    loadTime.store(utcNow(engine()));
     if (onFirstScene() && !openAdIsShownOnceOnStart) {
         flg_stopSceneWaitRoutines.store(true);
         openAdIsShownOnceOnStart = true;
@@ -232,7 +202,7 @@ void VornOpenAds::HandleAdLoadCompleted(AppOpenPtr ad, std::optional<sdk::AdErro
 }
 
 bool VornOpenAds::IsOpenAdAvailable() {
-    const double hours = static_cast<double>(nowMicros(engine()) - loadTime.load()) / 3.6e9;
+    const double hours = utcNow(engine()).secondsSince(loadTime.load()) / 3600.0;
     log("IsOpenAdAvailable Values: " + services::shortestDecimal(hours));
     log(Openad ? "OpenAd is not Null." : "OpenAd is Null.");
     return Openad && hours < kAvailableHours;
@@ -241,7 +211,7 @@ bool VornOpenAds::IsOpenAdAvailable() {
 bool VornOpenAds::shouldShowOpenAdOnAppStateChanged() {
     services::VornUtility* f = facade(engine());
     if (!f) return false;
-    const double seconds = static_cast<double>(f->utcNow() - f->lastAdShownTime.load()) / 1e6;
+    const double seconds = f->utcNow().secondsSince(f->lastAdShownTime.load());
     log("LastAdShow Time: " + services::shortestDecimal(seconds));
     return seconds > kForegroundPacingSeconds;
 }

@@ -9,6 +9,7 @@
 // the cover, timed routines and show calls all run on the frame loop. The flags are atomic; the
 // SDK callbacks themselves run on the frame loop too (onFrameLoop).
 #include "engine/core/Routine.h"
+#include "engine/core/UtcTime.h"
 #include "engine/core/WeakRef.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "sdk/ads/Ads.h"
@@ -44,8 +45,8 @@ public:
     std::atomic<bool> OpenAdDismissed{false};  // request: hide the cover
     std::int32_t CurrentOpenAdID = 1;
     std::string _OpenAdID;
-    // Moment of the latest successful load: UTC, microseconds since 1970.
-    std::atomic<std::int64_t> loadTime{0};
+    // Moment of the latest successful load.
+    std::atomic<UtcTime> loadTime{UtcTime{}};
     bool openAdIsShownOnceOnStart = false;
     RoutineHandle AdWaitRoutine;
     bool showOpenAds3rdPartyDependancy = true;

@@ -30,14 +30,6 @@ void placementEvent(Engine& engine, const std::string& eventName);
 // How booleans appear in the layer's log lines.
 inline const char* boolText(bool value) { return value ? "True" : "False"; }
 
-// The layer's banner size as the ads SDK takes it (a size marked adaptive becomes the anchored
-// adaptive size at its width), and back.
-sdk::AdSize toSdkSize(const services::AdSize& size, ScreenOrientation orientation);
-services::AdSize fromSdkSize(const sdk::AdSize& size);
-// A position 0..6 as the ads SDK takes it; anything else counts as the bottom (and is logged by
-// the caller).
-sdk::AdPosition toSdkPosition(services::AdPosition position);
-
 // Wraps an SDK callback of `owner` so that `handler(owner, args...)` runs on the frame loop.
 // Called on the main thread (the main-thread delivery, or the SDK calling back at once) it runs
 // straight away; called on an SDK thread it is handed to the engine's main-thread queue and runs

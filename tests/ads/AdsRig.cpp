@@ -38,10 +38,9 @@ AdsRig::AdsRig(AdsRigOptions options) : options_(std::move(options)), engine_(st
     menus::registerMenuComponents(*engine_);
     engine_->time().setSimulatedUtc(*parseUtcTimestamp("2025-01-01T12:00:00Z"), 0);
 
-    auto sdks = std::make_unique<services::test::FakeSdks>(engine_->time());
-    sdks->script.worker = options_.thread == sdk::CallbackThread::Worker;
-    sdks_ = &engine_->addModule(std::move(sdks));
-    auto net = std::make_unique<FakeAdNetwork>(*engine_, options_.thread);
+    services::test::FakeScript script = options_.script;
+    script.worker = options_.thread == sdk::CallbackThread::Worker;
+    auto net = std::make_unique<FakeAdNetwork>(*engine_, std::move(script));
     net_ = net.get();
     sdk::installPlatform(*engine_, std::move(net));
 
@@ -124,9 +123,9 @@ void AdsRig::startAdsSdk() {
     if (!ready()) throw std::runtime_error("the ads SDK or analytics did not start");
 }
 
-void AdsRig::openTimeGate() { facade().lastAdShownTime.store(now() - 600'000'000); }
+void AdsRig::openTimeGate() { facade().lastAdShownTime.store(now().plusSeconds(-600)); }
 
-std::int64_t AdsRig::now() { return facade().utcNow(); }
+UtcTime AdsRig::now() { return facade().utcNow(); }
 
 std::vector<std::string> AdsRig::lines(std::size_t from) const {
     std::vector<std::string> out;
@@ -142,7 +141,8 @@ int AdsRig::count(const std::string& line, std::size_t from) const {
 }
 
 int AdsRig::events(const std::string& name) const {
-    return static_cast<int>(std::count(sdks_->events.begin(), sdks_->events.end(), name));
+    const auto& sent = net_->services().events;
+    return static_cast<int>(std::count(sent.begin(), sent.end(), name));
 }
 
 }  // namespace mr::ads::test

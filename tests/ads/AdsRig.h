@@ -29,6 +29,8 @@ struct AdsRigOptions {
     bool loader = false;
     // Whether remote configuration fetches (and then signals the app-open start-up).
     bool remoteValues = false;
+    // How the facade's own SDK calls are answered (its `worker` is set from `thread`).
+    services::test::FakeScript script;
     // Set up the facade's scene values before the scene activates.
     std::function<void(services::VornUtility&)> configure;
 };
@@ -47,7 +49,7 @@ public:
     VornOpenAds& openAds();
     GameObject& cover();
     FakeAdNetwork& net() { return *net_; }
-    services::test::FakeSdks& sdks() { return *sdks_; }
+    services::test::FakeSdks& sdks() { return net_->services(); }
 
     void frames(int n = 1);
     // Runs frames until `seconds` of frame time have passed.
@@ -56,8 +58,7 @@ public:
     void startAdsSdk();
     // Opens the interstitial time gate (the last full-screen ad closed long ago).
     void openTimeGate();
-    // UTC now, microseconds.
-    std::int64_t now();
+    UtcTime now();
 
     const std::string& sceneName() const { return engine_->scenes().GetActiveScene().name; }
     int menuLoads() const { return menuLoads_; }
@@ -75,7 +76,6 @@ private:
 
     AdsRigOptions options_;
     std::unique_ptr<Engine> engine_;
-    services::test::FakeSdks* sdks_ = nullptr;
     FakeAdNetwork* net_ = nullptr;
     int menuLoads_ = 0;
 };

@@ -1,13 +1,14 @@
 #include "tests/ads/FakeAdNetwork.h"
 
 #include "engine/core/Engine.h"
-#include "sdk/null/NullPlatform.h"
 
 namespace mr::ads::test {
 
-FakeAdNetwork::FakeAdNetwork(Engine& engine, sdk::CallbackThread thread)
-    : engine_(engine), thread_(thread), null_(sdk::makeNullPlatform(engine)) {
-    if (thread == sdk::CallbackThread::Worker) {
+FakeAdNetwork::FakeAdNetwork(Engine& engine, services::test::FakeScript script)
+    : engine_(engine),
+      thread_(script.worker ? sdk::CallbackThread::Worker : sdk::CallbackThread::Main),
+      services_(std::make_unique<services::test::FakeSdks>(engine, std::move(script))) {
+    if (thread_ == sdk::CallbackThread::Worker) {
         delivery_ = std::make_unique<sdk::WorkerDelivery>();
     } else {
         delivery_ = std::make_unique<sdk::MainThreadDelivery>(engine.mainThread());
@@ -56,7 +57,7 @@ std::shared_ptr<FakeAppOpen> FakeAdNetwork::completeAppOpen(Fill fill, const std
 }
 
 void FakeAdNetwork::initialize(std::function<void(const sdk::InitializationStatus&)> onComplete) {
-    delivery_->deliver([onComplete] { onComplete(sdk::InitializationStatus{}); });
+    services_->ads().initialize(std::move(onComplete));
 }
 
 std::shared_ptr<sdk::BannerView> FakeAdNetwork::createBannerView(const std::string& adUnitId, sdk::AdSize size,

@@ -3,9 +3,11 @@
 // (with an ad, an error or neither), shown ads stay on screen until the test raises their events,
 // and banner views are recorded as they are built. Answers and events are delivered as a real SDK
 // would: posted to the main-thread queue (they run at the start of the next frame), or run on a
-// worker thread while the test waits. The other outside SDKs are the null back end's.
+// worker thread while the test waits. The ads SDK's start and the other outside SDKs are the
+// services tests' scripted back end.
 #include "sdk/core/CallbackDelivery.h"
 #include "sdk/core/Platform.h"
+#include "tests/services/FakeSdks.h"
 
 #include <deque>
 #include <functional>
@@ -74,17 +76,22 @@ public:
     static constexpr int kAdaptiveWidth = 360;
     static constexpr int kAdaptiveHeight = 56;
 
-    FakeAdNetwork(Engine& engine, sdk::CallbackThread thread);
+    // `script.worker` chooses the callback thread of both.
+    FakeAdNetwork(Engine& engine, services::test::FakeScript script);
     ~FakeAdNetwork() override;
 
     const char* backendName() const override { return "fake"; }
     sdk::CallbackThread callbackThread() const override { return thread_; }
     sdk::Ads& ads() override { return *this; }
-    sdk::Consent& consent() override { return null_->consent(); }
-    sdk::RemoteConfig& remoteConfig() override { return null_->remoteConfig(); }
-    sdk::Analytics& analytics() override { return null_->analytics(); }
-    sdk::StoreReview& storeReview() override { return null_->storeReview(); }
-    sdk::NativeBridge& nativeBridge() override { return null_->nativeBridge(); }
+    sdk::Consent& consent() override { return services_->consent(); }
+    sdk::RemoteConfig& remoteConfig() override { return services_->remoteConfig(); }
+    sdk::Analytics& analytics() override { return services_->analytics(); }
+    sdk::StoreReview& storeReview() override { return services_->storeReview(); }
+    sdk::NativeBridge& nativeBridge() override { return services_->nativeBridge(); }
+    void frameEnded() override { services_->frameEnded(); }
+
+    // The scripted back end behind the facade's own calls (analytics events land in its `events`).
+    services::test::FakeSdks& services() { return *services_; }
 
     // ---- What the layer asked for ----
     int interstitialLoads() const { return interstitialLoads_; }
@@ -119,7 +126,7 @@ private:
 
     Engine& engine_;
     sdk::CallbackThread thread_;
-    std::unique_ptr<sdk::Platform> null_;
+    std::unique_ptr<services::test::FakeSdks> services_;
     std::unique_ptr<sdk::CallbackDelivery> delivery_;
     int interstitialLoads_ = 0;
     std::vector<std::string> interstitialUnits_;

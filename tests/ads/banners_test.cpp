@@ -11,7 +11,7 @@ using View = std::shared_ptr<FakeBannerView>;
 
 class BannersTest : public ::testing::TestWithParam<sdk::CallbackThread> {
 protected:
-    void SetUp() override { rig = std::make_unique<AdsRig>(AdsRigOptions{GetParam()}); }
+    void SetUp() override { rig = std::make_unique<AdsRig>(AdsRigOptions{.thread = GetParam()}); }
 
     void raise(const View& view, void (*event)(FakeBannerView&)) {
         rig->net().deliver([view, event] { event(*view); });
@@ -26,7 +26,7 @@ protected:
 TEST_P(BannersTest, EarlyRequestIsShownWithTheStoredSizeAndPosition) {
     rig->banners().isBannerAdaptive = false;
     const std::size_t from = rig->mark();
-    rig->facade().ShowBanner(services::AdSize{300, 250, false}, 0, true);
+    rig->facade().ShowBanner(sdk::AdSize::MediumRectangle(), sdk::AdPosition::Top, true);
     EXPECT_TRUE(rig->banners().bannerCalledBeforeInit);
     EXPECT_EQ(rig->lines(from), (std::vector<std::string>{
                                     "Vorn: Banner Size is Adaptive:False Unless it is Overridden: Override Value is True",
@@ -61,14 +61,14 @@ TEST_P(BannersTest, SizeIsAdaptiveUnlessOverridden) {
         SCOPED_TRACE(std::to_string(c.adaptive) + "/" + std::to_string(c.overRide));
         rig->banners().isBannerAdaptive = c.adaptive;
         const std::size_t from = rig->mark();
-        rig->facade().ShowBanner(services::standardBannerSize(), 1, c.overRide);
+        rig->facade().ShowBanner(services::standardBannerSize(), sdk::AdPosition::Bottom, c.overRide);
         EXPECT_TRUE(rig->has(std::string("Vorn: Banner Size is Adaptive:") + (c.adaptive ? "True" : "False") +
                                  " Unless it is Overridden: Override Value is " + (c.overRide ? "True" : "False"),
                              from));
         EXPECT_TRUE(rig->has(c.line, from));
         EXPECT_EQ(lastView()->size().width, c.width);
         EXPECT_EQ(lastView()->size().height, c.height);
-        EXPECT_EQ(rig->banners().CurrentSimpleBannerSize.adaptive, c.adaptive && !c.overRide)
+        EXPECT_EQ(rig->banners().CurrentSimpleBannerSize.adaptive(), c.adaptive && !c.overRide)
             << "a later remembered show uses the adaptive size again";
         EXPECT_EQ(rig->net().liveBanners().size(), 1u) << "a fresh view replaces the last one";
     }
@@ -77,7 +77,7 @@ TEST_P(BannersTest, SizeIsAdaptiveUnlessOverridden) {
 
 TEST_P(BannersTest, HideWhileTheLoadIsOutstandingIsAppliedAgainOnLoad) {
     rig->startAdsSdk();
-    rig->facade().ShowBanner(services::standardBannerSize(), 1, false);
+    rig->facade().ShowBanner(services::standardBannerSize(), sdk::AdPosition::Bottom, false);
     View view = lastView();
     std::size_t from = rig->mark();
     rig->facade().hideBanner();
@@ -96,9 +96,9 @@ TEST_P(BannersTest, HideWhileTheLoadIsOutstandingIsAppliedAgainOnLoad) {
 
 TEST_P(BannersTest, BigBannerLoadReappliesAPendingSimpleHide) {
     rig->startAdsSdk();
-    rig->facade().ShowBanner(services::standardBannerSize(), 1, false);
+    rig->facade().ShowBanner(services::standardBannerSize(), sdk::AdPosition::Bottom, false);
     rig->facade().hideBanner();
-    rig->facade().showBigBanner(4);
+    rig->facade().showBigBanner(sdk::AdPosition::BottomLeft);
     View big = lastView();
     EXPECT_EQ(big->size(), sdk::AdSize::MediumRectangle());
     EXPECT_EQ(big->adUnitId(), "big-unit");
@@ -113,9 +113,9 @@ TEST_P(BannersTest, BigBannerLoadReappliesAPendingSimpleHide) {
 
 TEST_P(BannersTest, SecondBigBannerReplacesTheFirst) {
     rig->startAdsSdk();
-    rig->facade().showBigBanner(4);
+    rig->facade().showBigBanner(sdk::AdPosition::BottomLeft);
     View first = lastView();
-    rig->facade().showBigBanner(3);
+    rig->facade().showBigBanner(sdk::AdPosition::TopRight);
     View second = lastView();
     EXPECT_NE(first, second);
     EXPECT_TRUE(first->destroyed());
@@ -123,7 +123,7 @@ TEST_P(BannersTest, SecondBigBannerReplacesTheFirst) {
     EXPECT_EQ(second->onAdLoaded.size(), 1u);
     ASSERT_EQ(rig->net().liveBanners().size(), 1u);
     EXPECT_EQ(rig->net().liveBanners()[0]->position(), sdk::AdPosition::TopRight);
-    EXPECT_EQ(rig->banners().CurrentBigBannerPosition, 3);
+    EXPECT_EQ(rig->banners().CurrentBigBannerPosition, sdk::AdPosition::TopRight);
 
     const std::size_t from = rig->mark();
     rig->facade().hideBigBanner();
@@ -141,39 +141,39 @@ TEST_P(BannersTest, HideWithoutAViewOnlyLeavesTheMark) {
     EXPECT_TRUE(rig->banners().bigBannerHideCallSent);
     rig->frames(5);
     EXPECT_TRUE(rig->banners().bannerHideCallSent) << "until the next show or loaded event";
-    rig->facade().ShowBanner(services::standardBannerSize(), 1, false);
+    rig->facade().ShowBanner(services::standardBannerSize(), sdk::AdPosition::Bottom, false);
     EXPECT_FALSE(rig->banners().bannerHideCallSent);
-    rig->facade().showBigBanner(4);
+    rig->facade().showBigBanner(sdk::AdPosition::BottomLeft);
     EXPECT_FALSE(rig->banners().bigBannerHideCallSent);
 }
 
 TEST_P(BannersTest, RefusalsBeforeTheSdkAndAfterAdsRemoval) {
     std::size_t from = rig->mark();
-    rig->facade().showBigBanner(6);
+    rig->facade().showBigBanner(sdk::AdPosition::Center);
     EXPECT_EQ(rig->lines(from), std::vector<std::string>{"Vorn: SDK is not Initialized. Make sure you have called init function."});
-    EXPECT_EQ(rig->banners().CurrentBigBannerPosition, 6);
+    EXPECT_EQ(rig->banners().CurrentBigBannerPosition, sdk::AdPosition::Center);
     EXPECT_FALSE(rig->banners().BigbannerBeingShown);
     rig->startAdsSdk();
     EXPECT_TRUE(rig->net().banners().empty()) << "a big banner is not remembered";
 
     rig->facade()._areAdsRemoved.store(true);
     from = rig->mark();
-    rig->facade().ShowBanner(services::standardBannerSize(), 1, false);
-    rig->facade().showBigBanner(5);
+    rig->facade().ShowBanner(services::standardBannerSize(), sdk::AdPosition::Bottom, false);
+    rig->facade().showBigBanner(sdk::AdPosition::BottomRight);
     const auto lines = rig->lines(from);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "Vorn: Ads Are Removed.");
     EXPECT_EQ(lines[2], "Vorn: Ads are removed.");
     EXPECT_TRUE(rig->banners().BigbannerBeingShown) << "set before the removal test";
-    EXPECT_EQ(rig->banners().CurrentBigBannerPosition, 5);
+    EXPECT_EQ(rig->banners().CurrentBigBannerPosition, sdk::AdPosition::BottomRight);
     EXPECT_TRUE(rig->net().banners().empty());
 }
 
 TEST_P(BannersTest, LoadFailuresAndDayZeroImpressions) {
     rig->startAdsSdk();
-    rig->facade().ShowBanner(services::standardBannerSize(), 1, false);
+    rig->facade().ShowBanner(services::standardBannerSize(), sdk::AdPosition::Bottom, false);
     View simple = lastView();
-    rig->facade().showBigBanner(4);
+    rig->facade().showBigBanner(sdk::AdPosition::BottomLeft);
     View big = lastView();
     raise(simple, [](FakeBannerView& v) { v.onAdLoadFailed.raise(sdk::AdError{3, "No fill"}); });
     raise(big, [](FakeBannerView& v) { v.onAdLoadFailed.raise(sdk::AdError{3, "No fill"}); });

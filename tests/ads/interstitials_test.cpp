@@ -10,7 +10,7 @@ namespace {
 class InterstitialsTest : public ::testing::TestWithParam<sdk::CallbackThread> {
 protected:
     void SetUp() override {
-        rig = std::make_unique<AdsRig>(AdsRigOptions{GetParam()});
+        rig = std::make_unique<AdsRig>(AdsRigOptions{.thread = GetParam()});
         rig->startAdsSdk();  // the facade's SDK completion starts the first load
     }
 
@@ -69,7 +69,7 @@ TEST_P(InterstitialsTest, EventsOfAShownAd) {
     rig->openTimeGate();
     ASSERT_TRUE(rig->facade().ShowInterestitial(nullptr));
 
-    const std::int64_t beforeOpen = rig->facade().lastAdShownTime.load();
+    const UtcTime beforeOpen = rig->facade().lastAdShownTime.load();
     raise(ad, opened);
     EXPECT_TRUE(rig->has("Vorn: InterHandleAdOpening event received"));
     EXPECT_TRUE(rig->facade().AdShowingAtTheMoment.load());
@@ -83,7 +83,7 @@ TEST_P(InterstitialsTest, EventsOfAShownAd) {
     EXPECT_EQ(rig->events("InterestitialClicked"), 1);
 
     rig->frames(30);
-    const std::int64_t beforeClose = rig->facade().lastAdShownTime.load();
+    const UtcTime beforeClose = rig->facade().lastAdShownTime.load();
     const int loads = rig->net().interstitialLoads();
     const std::size_t from = rig->mark();
     raise(ad, closed);
