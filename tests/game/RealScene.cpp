@@ -4,6 +4,7 @@
 #include "game/GameComponents.h"
 #include "game/constant.h"
 #include "menus/MenuComponents.h"
+#include "ads/AdsComponents.h"
 #include "services/ServicesComponents.h"
 
 #include <cstdlib>
@@ -18,6 +19,7 @@ std::filesystem::path assetsDir() {
 RealScene::RealScene(std::filesystem::path dataDir) : engine(std::make_unique<Engine>(EngineOptions{false, std::move(dataDir)})) {
     constant::restoreInitialValues();
     services::registerServicesComponents(*engine);
+    ads::registerAdsComponents(*engine);
     registerGameComponents(*engine);
     menus::registerMenuComponents(*engine);
     installBuildList(*engine, assetsDir());

@@ -14,6 +14,7 @@
 #include "game/level/GamePlay.h"
 #include "menus/MenuComponents.h"
 #include "menus/autoplay/MenuAutoplay.h"
+#include "ads/AdsComponents.h"
 #include "services/ServicesComponents.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ struct RealScenes : ::testing::Test {
     RealScenes() {
         constant::restoreInitialValues();
         services::registerServicesComponents(*engine);
+        ads::registerAdsComponents(*engine);
         game::registerGameComponents(*engine);
         registerMenuComponents(*engine);
         EXPECT_TRUE(installBuildList(*engine, assetsDir()));

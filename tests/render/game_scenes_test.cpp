@@ -12,6 +12,7 @@
 #include "game/GameComponents.h"
 #include "game/constant.h"
 #include "menus/MenuComponents.h"
+#include "ads/AdsComponents.h"
 #include "services/ServicesComponents.h"
 
 #include <SDL.h>
@@ -37,6 +38,7 @@ protected:
         game::constant::restoreInitialValues();
         engine_ = test::makeQuietEngine();
         services::registerServicesComponents(*engine_);
+        ads::registerAdsComponents(*engine_);
         game::registerGameComponents(*engine_);
         menus::registerMenuComponents(*engine_);
         ASSERT_TRUE(installBuildList(*engine_, assetsDir()));
