@@ -2,6 +2,7 @@
 
 #include "ads/AdsComponents.h"
 #include "engine/ui/Image.h"
+#include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
 #include "menus/loading/Loading.h"
 #include "sdk/core/Platform.h"
@@ -35,6 +36,7 @@ std::string threadName(sdk::CallbackThread thread) { return thread == sdk::Callb
 AdsRig::AdsRig(AdsRigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(quiet())) {
     services::registerServicesComponents(*engine_);
     registerAdsComponents(*engine_);
+    game::registerGameComponents(*engine_);
     menus::registerMenuComponents(*engine_);
     engine_->time().setSimulatedUtc(*parseUtcTimestamp("2025-01-01T12:00:00Z"), 0);
 

@@ -2,6 +2,8 @@
 // the day-0 impression event, with SDK callbacks on the main thread and on a worker.
 #include "tests/ads/AdsRig.h"
 
+#include "game/level/GamePlay.h"
+
 #include <gtest/gtest.h>
 
 namespace mr::ads::test {
@@ -223,6 +225,20 @@ TEST_P(InterstitialsTest, PaidImpressionOnDayZeroOnly) {
         EXPECT_TRUE(rig->has("Vorn: InterHandleAdOnAdPaid event received (currency: USD, value: 1200"));
         EXPECT_EQ(rig->events("D0_Inter_Imp"), day0 ? 1 : 0);
     }
+}
+
+// The gameplay screen asks for an interstitial 0.4 s after a win; with the gates open one shows.
+TEST_P(InterstitialsTest, AWinShowsOneWhenTheGatesAllow) {
+    auto ad = loaded();
+    rig->openTimeGate();
+    GameObject& screen = rig->engine().createObject("GameplayScreen");
+    auto* gameplay = screen.AddComponent<game::GamePlay>();
+    rig->frames();
+    gameplay->winGame();
+    rig->advance(0.35);
+    EXPECT_EQ(ad->shows, 0);
+    rig->advance(0.1);
+    EXPECT_EQ(ad->shows, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, InterstitialsTest, ::testing::ValuesIn(kBothThreads), threadParamName);
