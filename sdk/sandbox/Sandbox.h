@@ -4,6 +4,7 @@
 // leaves pending, and read back what happened.
 #include "sdk/ads/Ads.h"
 #include "sdk/analytics/Analytics.h"
+#include "sdk/analytics/EventStore.h"
 #include "sdk/consent/Consent.h"
 #include "sdk/core/CallbackDelivery.h"
 #include "sdk/native/NativeBridge.h"
@@ -101,14 +102,8 @@ public:
     // The player closed the overlay on top (ad, consent form or review sheet): false if none.
     bool closeTopOverlay();
 
-    // Analytics events stored since `since` (event number), as in `morphrace analytics`.
-    struct StoredEvent {
-        std::int64_t n = 0;
-        std::string time;  // ISO 8601 UTC
-        std::string name;
-        std::optional<std::string> param;
-        std::optional<std::string> value;
-    };
+    // Analytics events numbered above `since`, as `morphrace analytics` lists them; `next` gets
+    // the number to ask from next time.
     std::vector<StoredEvent> analyticsSince(std::int64_t since, std::int64_t* next = nullptr) const;
 
     struct Impl;

@@ -110,6 +110,9 @@ bool mergeScenario(Scenario& scenario, const nlohmann::json& patch, std::string&
 // file cannot be read, is not JSON or has a bad key.
 bool mergeScenarioFile(Scenario& scenario, const std::string& file, std::string& error);
 nlohmann::json toJson(const Scenario& scenario);
+// Remote values: an object of non-empty keys to booleans, numbers or texts. False with `error`
+// (": expected ..." or "KEY: expected ...") otherwise.
+bool checkRemoteValues(const nlohmann::json& values, std::string& error);
 
 const char* toString(Fill fill);
 const char* toString(UserAction user);
