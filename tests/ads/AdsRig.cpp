@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
-#include "menus/loading/Loading.h"
+#include "screens/loading/Loading.h"
 #include "sdk/core/Platform.h"
 #include "services/ServicesComponents.h"
 #include "services/VornFirebase.h"

@@ -3,7 +3,6 @@
 #include "engine/scene/BuildList.h"
 #include "game/GameComponents.h"
 #include "game/constant.h"
-#include "menus/MenuComponents.h"
 #include "ads/AdsComponents.h"
 #include "services/ServicesComponents.h"
 
@@ -21,7 +20,6 @@ RealScene::RealScene(std::filesystem::path dataDir) : engine(std::make_unique<En
     services::registerServicesComponents(*engine);
     ads::registerAdsComponents(*engine);
     registerGameComponents(*engine);
-    menus::registerMenuComponents(*engine);
     installBuildList(*engine, assetsDir());
 }
 

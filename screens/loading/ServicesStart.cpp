@@ -1,0 +1,13 @@
+#include "screens/loading/ServicesStart.h"
+
+#include "services/VornUtility.h"
+
+namespace mr::menus {
+
+void startServices(Engine& engine) {
+    if (services::VornUtility* facade = services::VornUtility::Instance(engine)) {
+        facade->initVornUtility(services::standardBannerSize(), services::kBottomPosition, false);
+    }
+}
+
+}  // namespace mr::menus
