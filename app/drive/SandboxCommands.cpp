@@ -2,6 +2,7 @@
 #include "app/drive/DriveArgs.h"
 #include "app/drive/DriveProtocol.h"
 #include "engine/core/Engine.h"
+#include "engine/reflect/FieldCodec.h"
 #include "sdk/sandbox/Sandbox.h"
 #include "sdk/sandbox/SandboxPlatform.h"
 
@@ -40,8 +41,27 @@ sdk::AdFormat formatArg(const json& r, const char* key) {
 json sandbox(DriveContext& c, const json& r) {
     sdk::Sandbox& s = sandboxIn(c);
     int given = 0;
-    for (const char* k : {"set", "ad", "complete", "state"}) given += r.contains(k) ? 1 : 0;
-    if (given != 1) throw DriveFailure(kBadArgs, "expected exactly one of \"set\", \"ad\", \"complete\", \"state\"");
+    for (const char* k : {"set", "ad", "complete", "state", "sample"}) given += r.contains(k) ? 1 : 0;
+    if (given != 1) throw DriveFailure(kBadArgs, "expected exactly one of \"set\", \"ad\", \"complete\", \"state\", \"sample\"");
+    if (r.contains("sample")) {
+        const std::string what = requireString(r, "sample");
+        const std::string unit = optionalString(r, "unit").value_or("sample-unit");
+        if (what == "banner") {
+            sdk::AdSize size = sdk::AdSize::Banner();
+            sdk::AdPosition position = sdk::AdPosition::Bottom;
+            FieldError error;
+            if (const json* v = arg(r, "size"); v && !reflect_detail::codecFor<sdk::AdSize>()->write(&size, *v, NoRefs(), error)) {
+                throw DriveFailure(kBadArgs, "\"size\": " + error.message());
+            }
+            if (const json* v = arg(r, "position"); v && !reflect_detail::codecFor<sdk::AdPosition>()->write(&position, *v, NoRefs(), error)) {
+                throw DriveFailure(kBadArgs, "\"position\": " + error.message());
+            }
+            return replied(s.showSampleBanner(unit, size, position), {{"sample", what}, {"unit", unit}});
+        }
+        auto format = sdk::adFormatFromName(what);
+        if (!format) throw DriveFailure(kBadArgs, "\"sample\": expected banner or one of " + formatNames() + ", got '" + what + "'");
+        return replied(s.showSample(*format, unit), {{"sample", what}, {"unit", unit}});
+    }
     if (const json* patch = arg(r, "set")) {
         std::string error;
         if (!s.mergeScenario(*patch, error)) throw DriveFailure(kBadArgs, "\"set\": " + error);
@@ -101,7 +121,7 @@ json probes(DriveContext& c, const json& r) {
 }  // namespace
 
 void addSandboxCommands(DriveCommands& commands) {
-    commands.add("sandbox", {"set", "ad", "action", "complete", "with", "message", "state"}, sandbox);
+    commands.add("sandbox", {"set", "ad", "action", "complete", "with", "message", "state", "sample", "unit", "size", "position"}, sandbox);
     commands.add("analytics", {"since"}, analytics);
     commands.add("probes", {"reset"}, probes);
 }

@@ -22,14 +22,17 @@ const Scenes::Request* Scenes::findRequest(int buildIndex) const {
     return const_cast<Scenes*>(this)->findRequest(buildIndex);
 }
 
+Scenes::Request* Scenes::lastRequestFor(int buildIndex) {
+    return !requests_.empty() && requests_.back().index == buildIndex ? &requests_.back() : nullptr;
+}
+
 bool Scenes::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return false;
-    if (Request* pending = findRequest(buildIndex)) {
-        // An asynchronous load held back by its caller stays held; an immediate one is due now.
-        if (!pending->operation || pending->operation->allowSceneActivation) {
-            pending->framesLeft = 0;
-            return true;
-        }
+    if (Request* pending = lastRequestFor(buildIndex)) {
+        // Due now; an asynchronous load its caller holds back stays held (and so would anything
+        // requested behind it).
+        pending->framesLeft = 0;
+        return true;
     }
     requests_.push_back(Request{buildIndex, nullptr, 0});
     return true;
@@ -39,7 +42,7 @@ bool Scenes::LoadScene(std::string_view name) { return LoadScene(indexOf(name));
 
 std::shared_ptr<AsyncOperation> Scenes::LoadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return nullptr;
-    if (Request* pending = findRequest(buildIndex)) {
+    if (Request* pending = lastRequestFor(buildIndex)) {
         if (!pending->operation) pending->operation = std::make_shared<AsyncOperation>();
         return pending->operation;
     }

@@ -37,9 +37,10 @@ public:
     int indexOf(std::string_view name) const;
 
     // Take effect at the end of the frame, replacing the current scene. False if unknown.
-    // A request for a scene that is already on its way (requested, not loaded yet) joins that
-    // request instead of loading the scene a second time: two parts of the game that both move
-    // on to the same scene (a loading bar and a timer, say) must not build it twice.
+    // A request for the scene that the last request is already bringing in (requested, not
+    // loaded yet) joins that request instead of loading the scene a second time: two parts of
+    // the game that both move on to the same scene (a loading bar and a timer, say) must not
+    // build it twice. Joining only the last request keeps "the last request decides".
     bool LoadScene(int buildIndex);
     bool LoadScene(std::string_view name);
     // Completes in a later frame; null if the scene is unknown. Joins a pending request for the
@@ -68,6 +69,7 @@ private:
     };
 
     Request* findRequest(int buildIndex);
+    Request* lastRequestFor(int buildIndex);
     const Request* findRequest(int buildIndex) const;
 
     std::vector<SceneEntry> build_;

@@ -66,7 +66,10 @@ template <class T>
 bool readArg(const nlohmann::json& in, T& out, const CallContext& context, std::string& expected) {
     if constexpr (IsFunction<T>::value) {
         std::function<void()> callback;
-        if (!context.makeCallback(in, callback, expected)) return false;
+        if (!context.makeCallback(in, callback, expected)) {
+            expected = "expected " + expected;
+            return false;
+        }
         if (!callback) {
             out = nullptr;
             return true;

@@ -1,5 +1,6 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 
 #include <stdexcept>
@@ -52,9 +53,7 @@ const EventInfo* TypeInfo::event(std::string_view eventName) const {
 }
 
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
-    if (byName_.count(info->name) || byType_.count(info->type)) {
-        throw std::logic_error("component type registered twice: " + info->name);
-    }
+    MR_ASSERT(!byName_.count(info->name) && !byType_.count(info->type), "component type registered twice: " + info->name);
     TypeInfo* raw = info.get();
     byName_[raw->name] = raw;
     byType_[raw->type] = raw;

@@ -16,6 +16,9 @@ inline constexpr int kAdPositionCount = 7;
 std::optional<AdPosition> adPositionFromInt(int value);
 const char* toString(AdPosition position);
 
+// Screen pixels per density-independent pixel: the 720-pixel-wide screen is 360 wide.
+inline constexpr int kPixelsPerDp = 2;
+
 // A banner size in density-independent pixels. Adaptive sizes are asked for with the width
 // marker kFullWidth and get their real width and height when a view is built with them.
 struct AdSize {

@@ -130,6 +130,17 @@ SandboxReply Sandbox::closeReviewSheet() {
     return SandboxReply::success();
 }
 
+SandboxReply Sandbox::showSample(AdFormat format, const std::string& unit) { return showSampleAd(impl_->core, format, unit); }
+
+SandboxReply Sandbox::showSampleBanner(const std::string& unit, AdSize size, AdPosition position) {
+    if (size.adaptive()) size = impl_->ads.currentOrientationAnchoredAdaptiveBannerSize(AdSize::kFullWidth);
+    auto view = impl_->ads.createBannerView(unit, size, position);
+    view->loadAd({});
+    std::lock_guard lock(impl_->core->mutex);
+    impl_->core->samples.push_back(view);
+    return SandboxReply::success();
+}
+
 nlohmann::json Sandbox::state() const {
     using nlohmann::json;
     Core& core = *impl_->core;

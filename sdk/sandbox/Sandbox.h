@@ -91,6 +91,12 @@ public:
     SandboxReply completeRemote(const std::string& with, const std::string& message);
     // The review sheet waiting for the driver or the player: closes it.
     SandboxReply closeReviewSheet();
+    // A sample ad shown as if a placement had loaded and shown it, to look at the overlays
+    // (screenshots, QA); the scenario's user handles it as any other. `not_found` for a
+    // full-screen sample while another ad is on screen.
+    SandboxReply showSample(AdFormat format, const std::string& unit);
+    // A sample banner view, built and loaded as a placement would.
+    SandboxReply showSampleBanner(const std::string& unit, AdSize size, AdPosition position);
     // What `sandbox {"state": true}` returns (see docs/automation.md).
     nlohmann::json state() const;
 

@@ -258,6 +258,42 @@ SandboxReply actOnShownAd(Core& core, AdFormat format, AdAction action) {
     return SandboxReply::success();
 }
 
+namespace {
+
+template <class Base>
+void showLoaded(const std::shared_ptr<Core>& core, AdFormat format, const std::string& unit) {
+    auto ad = std::make_shared<SandboxFullScreenAd<Base>>(core, format, unit);
+    {
+        std::lock_guard lock(core->mutex);
+        ad->state.loaded = true;
+        FormatCounts& counts = core->formats[format];
+        counts.live.push_back(ad);
+        counts.liveStates.push_back(&ad->state);
+        // The sample stays alive while it is on screen: the core holds it there.
+    }
+    if constexpr (std::is_same_v<Base, RewardedAd> || std::is_same_v<Base, RewardedInterstitialAd>) {
+        ad->show([](std::optional<Reward>) {});
+    } else {
+        ad->show();
+    }
+}
+
+}  // namespace
+
+SandboxReply showSampleAd(const std::shared_ptr<Core>& core, AdFormat format, const std::string& unit) {
+    {
+        std::lock_guard lock(core->mutex);
+        if (core->onScreen) return SandboxReply::failure("not_found", "another full-screen ad is on screen");
+    }
+    switch (format) {
+    case AdFormat::Interstitial: showLoaded<InterstitialAd>(core, format, unit); break;
+    case AdFormat::Rewarded: showLoaded<RewardedAd>(core, format, unit); break;
+    case AdFormat::RewardedInterstitial: showLoaded<RewardedInterstitialAd>(core, format, unit); break;
+    case AdFormat::AppOpen: showLoaded<AppOpenAd>(core, format, unit); break;
+    }
+    return SandboxReply::success();
+}
+
 bool completeWaitingLoad(Core& core, std::deque<std::function<void(Fill, const std::string&)>>& queue, Fill fill,
                          const std::string& message) {
     std::function<void(Fill, const std::string&)> answer;
@@ -295,14 +331,15 @@ std::shared_ptr<BannerView> SandboxAds::createBannerView(const std::string& adUn
     record->unit = adUnitId;
     record->position = position;
     if (size.adaptive()) {
-        // Anchored adaptive: the screen's width in that orientation (or the width asked for),
-        // and a height of an eighth of it, kept between 50 and 90.
+        // Anchored adaptive: the screen's width in that orientation in density-independent
+        // pixels (the screen has two pixels to one), or the width asked for, and 15 % of it as
+        // the height, kept between 50 and 90.
         const Screen& screen = core_->engine.screen();
         const bool portrait = size.orientation == ScreenOrientation::Portrait || size.orientation == ScreenOrientation::PortraitUpsideDown;
-        const int screenWidth = portrait ? std::min(screen.width, screen.height) : std::max(screen.width, screen.height);
+        const int screenWidth = (portrait ? std::min(screen.width, screen.height) : std::max(screen.width, screen.height)) / kPixelsPerDp;
         const int width = size.width == AdSize::kFullWidth || size.width <= 0 ? screenWidth : size.width;
         size.width = width;
-        size.height = std::clamp(width / 8, 50, 90);
+        size.height = std::clamp(width * 15 / 100, 50, 90);
     }
     record->size = size;
     {

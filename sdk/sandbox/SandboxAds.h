@@ -29,6 +29,8 @@ private:
     std::shared_ptr<Core> core_;
 };
 
+SandboxReply showSampleAd(const std::shared_ptr<Core>& core, AdFormat format, const std::string& unit);
+
 // The user's action on the ad of `format` on screen.
 SandboxReply actOnShownAd(Core& core, AdFormat format, AdAction action);
 // Answers the oldest load of `format` that waits for the driver.

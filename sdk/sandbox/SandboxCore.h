@@ -109,6 +109,7 @@ struct Core : std::enable_shared_from_this<Core> {
     std::uint64_t nextToken = 0;
     std::vector<std::shared_ptr<BannerRecord>> banners;
     std::deque<std::function<void(Fill, const std::string&)>> waitingBanners;
+    std::vector<std::shared_ptr<BannerView>> samples;  // sample views kept alive for the overlay
     // Ends the ad on screen (token must match): grants the reward when `reward`, then closes.
     void finishShow(std::uint64_t token, bool reward);  // lock not held
 

@@ -282,8 +282,8 @@ TEST(SandboxBanners, ViewsLoadFailAndStopReportingOnceDestroyed) {
     big->destroy();  // destroyed with its load outstanding: it reports nothing
     rig.run(0.5);
     EXPECT_EQ(events, (std::vector<std::string>{"simple loaded", "simple paid 10", "adaptive loaded", "adaptive paid 10"}));
-    EXPECT_EQ(adaptive->size().width, 720) << "full width of the portrait screen";
-    EXPECT_EQ(adaptive->size().height, 90);
+    EXPECT_EQ(adaptive->size().width, 360) << "full width of the portrait screen, 720 pixels";
+    EXPECT_EQ(adaptive->size().height, 54);
 
     std::string error;
     ASSERT_TRUE(rig.sandbox().mergeScenario({{"ads", {{"banner", {{"fill", "error"}, {"message", "No fill"}}}}}}, error));

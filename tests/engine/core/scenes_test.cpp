@@ -124,14 +124,55 @@ TEST_F(ScenesTest, RequestsForASceneOnItsWayJoinIt) {
     }
 }
 
-TEST_F(ScenesTest, AHeldAsyncLoadDoesNotHoldBackAnImmediateOne) {
+TEST_F(ScenesTest, ARequestBehindAnotherSceneIsNotJoined) {
+    engine->scenes().LoadSceneAsync("Menu");
+    engine->scenes().LoadSceneAsync("Game");
+    engine->scenes().LoadScene("Menu");
+    engine->frame(0.01);
+    engine->frame(0.01);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Splash", "Menu", "Game", "Menu"}));
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Menu") << "the last request decides";
+}
+
+TEST_F(ScenesTest, AnImmediateRequestJoinsAHeldLoadOfTheSameScene) {
     auto held = engine->scenes().LoadSceneAsync("Menu");
     held->allowSceneActivation = false;
     engine->frame(0.01);
-    engine->scenes().LoadScene("Menu");
+    EXPECT_TRUE(engine->scenes().LoadScene("Menu"));
     engine->frame(0.01);
-    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Menu");
-    EXPECT_FALSE(held->isDone());
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Splash") << "held with it";
+    held->allowSceneActivation = true;
+    engine->frame(0.01);
+    engine->frame(0.01);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Splash", "Menu"}));
+}
+
+TEST_F(ScenesTest, RequestsMadeAcrossFramesCompleteInTheOrderTheyWereMade) {
+    auto menu = engine->scenes().LoadSceneAsync("Menu");
+    auto game = engine->scenes().LoadSceneAsync("Game");
+    engine->frame(0.01);
+    EXPECT_FALSE(menu->isDone());
+    EXPECT_FALSE(game->isDone());
+    engine->scenes().LoadScene("Splash");
+    engine->frame(0.01);
+    EXPECT_TRUE(menu->isDone());
+    EXPECT_TRUE(game->isDone());
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Splash", "Menu", "Game", "Splash"}));
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Splash") << "the last request decides";
+}
+
+TEST_F(ScenesTest, AHeldLoadHoldsBackTheRequestsMadeAfterIt) {
+    auto menu = engine->scenes().LoadSceneAsync("Menu");
+    menu->allowSceneActivation = false;
+    engine->frame(0.01);
+    engine->scenes().LoadScene("Game");
+    HeadlessRunner(*engine).step(3);
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Splash");
+    EXPECT_FLOAT_EQ(menu->progress(), 0.9f);
+    menu->allowSceneActivation = true;
+    engine->frame(0.01);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Splash", "Menu", "Game"}));
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Game");
 }
 
 TEST_F(ScenesTest, PersistentObjectsSurviveLoads) {
