@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the pictures of the README into docs/images/ with `morphrace screenshot`: the main menu, a
-# level in play with its HUD, a zone sign, the wrong-form cue, the level-complete panel, and the
-# nineteen vehicle forms side by side. Each run starts from a fresh install and a fixed clock, so
+# level in play with its HUD, a zone sign, the wrong-form cue, the level-complete panel, the ads
+# test harness, the rating dialog, the nineteen vehicle forms side by side, and an interstitial and a
+# banner of the ads sandbox. Each run starts from a fresh install and a fixed clock, so
 # the pictures come out the same every time.
 #   scripts/screenshots.sh            (uses build/bin/morphrace; MORPHRACE=path picks another)
 # Without a display it runs under xvfb-run (package xvfb).
@@ -75,6 +76,28 @@ cat >> "$tmp/complete.jsonl" <<'JSON'
 {"cmd":"advance","seconds":1.5}
 JSON
 shoot --scene Gameplay --script "$tmp/complete.jsonl" "${portrait[@]}" --out "$out/level-complete.png"
+
+# The ads test harness started on its own (its scene wakes its own services object), after a tap
+# on the SDK start and on the rating button: the layer's answers in the log view below.
+cat > "$tmp/harness.jsonl" <<'JSON'
+{"cmd":"step","frames":3}
+{"cmd":"click","path":"HarnessCanvas/initAds"}
+{"cmd":"advance","seconds":0.5}
+{"cmd":"click","path":"HarnessCanvas/showRateUS"}
+{"cmd":"advance","seconds":0.5}
+JSON
+shoot --scene SampleSceneForAds --script "$tmp/harness.jsonl" "${portrait[@]}" --out "$out/harness.png"
+
+# The rating dialog over the harness, opened by the rating trigger at level 10, four stars chosen.
+cat > "$tmp/rating.jsonl" <<'JSON'
+{"cmd":"step","frames":3}
+{"cmd":"set","path":"Services","component":"VornUtility","field":"UserReviewLevelNo","value":10}
+{"cmd":"click","path":"HarnessCanvas/showRateUS"}
+{"cmd":"step","frames":2}
+{"cmd":"click","path":"Services/RateUsDialog/PortraitDialog/Panel/Star4"}
+{"cmd":"advance","seconds":0.5}
+JSON
+shoot --scene SampleSceneForAds --script "$tmp/rating.jsonl" "${portrait[@]}" --out "$out/rating.png"
 
 # The nineteen forms in kind order (man first, tank last), left to right and row by row, in a
 # scene of their own beside the game's prefabs.
