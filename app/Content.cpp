@@ -1,5 +1,6 @@
 #include "app/Content.h"
 
+#include "ads/AdsComponents.h"
 #include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
 #include "screens/sound/SoundToggle.h"
@@ -9,6 +10,7 @@ namespace mr::app {
 
 void installContent(Engine& engine) {
     services::registerServicesComponents(engine);
+    ads::registerAdsComponents(engine);
     game::registerGameComponents(engine);
     menus::registerMenuComponents(engine);
     // The player's sound switch holds from the first frame on, whatever scene opens first.

@@ -162,6 +162,17 @@ void UiRenderer::drawElement(ImDrawList& list, const UiElement& element, const C
     }
 }
 
+namespace {
+
+bool onWholeScreen(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (const auto* rt = o->GetComponent<RectTransform>(); rt && rt->fillScreen) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void UiRenderer::drawPanel(ImDrawList& list, const OverlayPanel& panel, const CanvasLayout& layout) const {
     // Panel colours are written 0xRRGGBBAA; ImGui packs them the other way round.
     const auto colour = [](std::uint32_t rgba) {
@@ -195,17 +206,6 @@ void UiRenderer::drawPanel(ImDrawList& list, const OverlayPanel& panel, const Ca
     }
 }
 
-namespace {
-
-bool onWholeScreen(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        if (const auto* rt = o->GetComponent<RectTransform>(); rt && rt->fillScreen) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void UiRenderer::draw(const Engine& engine, const CanvasLayout& layout, glm::ivec2 pixelSize,
                       const std::vector<UiOverlayLine>& overlay) {
     if (!ready_) return;
@@ -232,6 +232,7 @@ void UiRenderer::draw(const Engine& engine, const CanvasLayout& layout, glm::ive
         drawElement(list, element, layout);
         list.PopClipRect();
     }
+    // Overlays of the ads and services stand-ins stay on the canvas.
     list.PushClipRect({canvasMin.x, canvasMin.y}, {canvasMax.x, canvasMax.y}, false);
     for (const OverlayPanel& panel : panels_) drawPanel(list, panel, layout);
     list.PopClipRect();

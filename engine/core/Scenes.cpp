@@ -11,8 +11,29 @@ int Scenes::indexOf(std::string_view name) const {
     return -1;
 }
 
+Scenes::Request* Scenes::findRequest(int buildIndex) {
+    for (auto& r : requests_) {
+        if (r.index == buildIndex) return &r;
+    }
+    return nullptr;
+}
+
+const Scenes::Request* Scenes::findRequest(int buildIndex) const {
+    return const_cast<Scenes*>(this)->findRequest(buildIndex);
+}
+
+Scenes::Request* Scenes::lastRequestFor(int buildIndex) {
+    return !requests_.empty() && requests_.back().index == buildIndex ? &requests_.back() : nullptr;
+}
+
 bool Scenes::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return false;
+    if (Request* pending = lastRequestFor(buildIndex)) {
+        // Due now; an asynchronous load its caller holds back stays held (and so would anything
+        // requested behind it).
+        pending->framesLeft = 0;
+        return true;
+    }
     requests_.push_back(Request{buildIndex, nullptr, 0});
     return true;
 }
@@ -21,6 +42,10 @@ bool Scenes::LoadScene(std::string_view name) { return LoadScene(indexOf(name));
 
 std::shared_ptr<AsyncOperation> Scenes::LoadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return nullptr;
+    if (Request* pending = lastRequestFor(buildIndex)) {
+        if (!pending->operation) pending->operation = std::make_shared<AsyncOperation>();
+        return pending->operation;
+    }
     auto op = std::make_shared<AsyncOperation>();
     requests_.push_back(Request{buildIndex, op, 1});
     return op;

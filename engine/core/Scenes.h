@@ -37,11 +37,18 @@ public:
     int indexOf(std::string_view name) const;
 
     // Take effect at the end of the frame, replacing the current scene. False if unknown.
+    // A request for the scene that the last request is already bringing in (requested, not
+    // loaded yet) joins that request instead of loading the scene a second time: two parts of
+    // the game that both move on to the same scene (a loading bar and a timer, say) must not
+    // build it twice. Joining only the last request keeps "the last request decides".
     bool LoadScene(int buildIndex);
     bool LoadScene(std::string_view name);
-    // Completes in a later frame; null if the scene is unknown.
+    // Completes in a later frame; null if the scene is unknown. Joins a pending request for the
+    // same scene as LoadScene does, and then returns that request's operation.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // True while a load of that scene is requested and not yet done.
+    bool loadPending(int buildIndex) const { return findRequest(buildIndex) != nullptr; }
 
     const Scene& GetActiveScene() const { return active_; }
 
@@ -60,6 +67,10 @@ private:
         std::uint64_t id;
         LoadedListener fn;
     };
+
+    Request* findRequest(int buildIndex);
+    Request* lastRequestFor(int buildIndex);
+    const Request* findRequest(int buildIndex) const;
 
     std::vector<SceneEntry> build_;
     std::vector<Request> requests_;

@@ -3,6 +3,7 @@
 #include "engine/scene/BuildList.h"
 #include "game/GameComponents.h"
 #include "game/constant.h"
+#include "ads/AdsComponents.h"
 #include "services/ServicesComponents.h"
 
 #include <cstdlib>
@@ -17,6 +18,7 @@ std::filesystem::path assetsDir() {
 RealScene::RealScene(std::filesystem::path dataDir) : engine(std::make_unique<Engine>(EngineOptions{false, std::move(dataDir)})) {
     constant::restoreInitialValues();
     services::registerServicesComponents(*engine);
+    ads::registerAdsComponents(*engine);
     registerGameComponents(*engine);
     installBuildList(*engine, assetsDir());
 }

@@ -15,6 +15,7 @@
 #include "game/level/GamePlay.h"
 #include "menus/MenuComponents.h"
 #include "menus/autoplay/MenuAutoplay.h"
+#include "ads/AdsComponents.h"
 #include "services/ServicesComponents.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ struct RealScenes : ::testing::Test {
     RealScenes() {
         constant::restoreInitialValues();
         services::registerServicesComponents(*engine);
+        ads::registerAdsComponents(*engine);
         game::registerGameComponents(*engine);
         registerMenuComponents(*engine);
         EXPECT_TRUE(installBuildList(*engine, assetsDir()));

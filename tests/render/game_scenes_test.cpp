@@ -13,6 +13,7 @@
 #include "game/constant.h"
 #include "game/player/PlayerController.h"
 #include "menus/MenuComponents.h"
+#include "ads/AdsComponents.h"
 #include "services/ServicesComponents.h"
 
 #include <SDL.h>
@@ -38,6 +39,7 @@ protected:
         game::constant::restoreInitialValues();
         engine_ = test::makeQuietEngine();
         services::registerServicesComponents(*engine_);
+        ads::registerAdsComponents(*engine_);
         game::registerGameComponents(*engine_);
         menus::registerMenuComponents(*engine_);
         ASSERT_TRUE(installBuildList(*engine_, assetsDir()));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mr::test {
 namespace {
 
@@ -73,6 +75,76 @@ TEST_F(ScenesTest, AsyncLoadWaitsWhileActivationIsHeld) {
     engine->frame(0.01);
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(engine->scenes().GetActiveScene().name, "Menu");
+}
+
+// Two requests for the same scene before it has loaded (a loading bar and a timer that both move
+// on to the menu) build it once, at the earlier of the two moments.
+TEST_F(ScenesTest, RequestsForASceneOnItsWayJoinIt) {
+    struct Case {
+        const char* name;
+        bool firstAsync;
+        bool secondAsync;
+        int framesBetween;
+        int framesToLoad;  // after the second request
+    };
+    const Case cases[] = {
+        {"async, then immediate a frame later", true, false, 1, 1},
+        {"async, then immediate in the same frame", true, false, 0, 1},
+        {"immediate, then async in the same frame", false, true, 0, 1},
+        {"async twice", true, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(engine->loadSceneNow(0));
+        loaded.clear();
+        calls.clear();
+        auto request = [this](bool async) {
+            if (async) return engine->scenes().LoadSceneAsync("Menu");
+            EXPECT_TRUE(engine->scenes().LoadScene("Menu"));
+            return std::shared_ptr<AsyncOperation>();
+        };
+        auto first = request(c.firstAsync);
+        for (int i = 0; i < c.framesBetween; ++i) engine->frame(0.01);
+        EXPECT_TRUE(engine->scenes().loadPending(1));
+        auto second = request(c.secondAsync);
+        if (first && second) {
+            EXPECT_EQ(first, second);
+        }
+        for (int i = 0; i < c.framesToLoad; ++i) engine->frame(0.01);
+        EXPECT_EQ(loaded, (std::vector<std::string>{"Menu"}));
+        EXPECT_FALSE(engine->scenes().loadPending(1));
+        for (const auto& op : {first, second}) {
+            if (op) {
+                EXPECT_TRUE(op->isDone());
+            }
+        }
+        engine->frame(0.01);
+        EXPECT_EQ(loaded, (std::vector<std::string>{"Menu"}));
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "MenuRoot.Awake"), 1);
+    }
+}
+
+TEST_F(ScenesTest, ARequestBehindAnotherSceneIsNotJoined) {
+    engine->scenes().LoadSceneAsync("Menu");
+    engine->scenes().LoadSceneAsync("Game");
+    engine->scenes().LoadScene("Menu");
+    engine->frame(0.01);
+    engine->frame(0.01);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Splash", "Menu", "Game", "Menu"}));
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Menu") << "the last request decides";
+}
+
+TEST_F(ScenesTest, AnImmediateRequestJoinsAHeldLoadOfTheSameScene) {
+    auto held = engine->scenes().LoadSceneAsync("Menu");
+    held->allowSceneActivation = false;
+    engine->frame(0.01);
+    EXPECT_TRUE(engine->scenes().LoadScene("Menu"));
+    engine->frame(0.01);
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Splash") << "held with it";
+    held->allowSceneActivation = true;
+    engine->frame(0.01);
+    engine->frame(0.01);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Splash", "Menu"}));
 }
 
 TEST_F(ScenesTest, RequestsMadeAcrossFramesCompleteInTheOrderTheyWereMade) {

@@ -1,0 +1,18 @@
+#include "ads/AdsComponents.h"
+
+#include "ads/banner/VornBanners.h"
+#include "ads/interstitial/VornInterestitials.h"
+#include "ads/openad/VornOpenAds.h"
+#include "engine/core/Engine.h"
+
+namespace mr::ads {
+
+void registerAdsComponents(Engine& engine) {
+    TypeRegistry& types = engine.types();
+    if (types.find("VornInterestitials")) return;  // already registered with this engine
+    types.add<VornInterestitials>("VornInterestitials");
+    types.add<VornBanners>("VornBanners");
+    types.add<VornOpenAds>("VornOpenAds");
+}
+
+}  // namespace mr::ads

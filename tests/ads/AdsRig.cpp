@@ -1,0 +1,150 @@
+#include "tests/ads/AdsRig.h"
+
+#include "ads/AdsComponents.h"
+#include "engine/ui/Image.h"
+#include "game/GameComponents.h"
+#include "menus/MenuComponents.h"
+#include "screens/loading/Loading.h"
+#include "sdk/core/Platform.h"
+#include "services/ServicesComponents.h"
+#include "services/VornFirebase.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace mr::ads::test {
+
+namespace {
+
+EngineOptions quiet() {
+    EngineOptions options;
+    options.consoleLog = false;
+    return options;
+}
+
+template <class T>
+T& only(Engine& engine) {
+    T* t = engine.FindObjectOfType<T>(true);
+    if (!t) throw std::runtime_error("the rig has no such component");
+    return *t;
+}
+
+}  // namespace
+
+std::string threadName(sdk::CallbackThread thread) { return thread == sdk::CallbackThread::Worker ? "worker" : "main"; }
+
+AdsRig::AdsRig(AdsRigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(quiet())) {
+    services::registerServicesComponents(*engine_);
+    registerAdsComponents(*engine_);
+    game::registerGameComponents(*engine_);
+    menus::registerMenuComponents(*engine_);
+    engine_->time().setSimulatedUtc(*parseUtcTimestamp("2025-01-01T12:00:00Z"), 0);
+
+    services::test::FakeScript script = options_.script;
+    script.worker = options_.thread == sdk::CallbackThread::Worker;
+    auto net = std::make_unique<FakeAdNetwork>(*engine_, std::move(script));
+    net_ = net.get();
+    sdk::installPlatform(*engine_, std::move(net));
+
+    engine_->scenes().setBuildList({{"Splash",
+                                     [this](Engine& e) {
+                                         build(e);
+                                         return true;
+                                     }},
+                                    {"Menu", [](Engine& e) {
+                                         e.createObject("MenuRoot");
+                                         return true;
+                                     }}});
+    engine_->scenes().addSceneLoaded([this](const Scene& s) {
+        if (s.name == "Menu") ++menuLoads_;
+    });
+    if (!engine_->loadSceneNow(0)) throw std::runtime_error("rig scene did not load");
+}
+
+AdsRig::~AdsRig() = default;
+
+void AdsRig::build(Engine& e) {
+    GameObject& services = e.createObject("Services");
+    auto* f = services.AddComponent<services::VornUtility>();
+    f->SplashSceneName = "Splash";
+    f->MainMenuSceneName = "Menu";
+    f->GetValuesFromFirebase = options_.remoteValues;
+    f->EnableLogs.store(true);
+    f->EnableOpenAds = true;
+    f->OpenAdID = "open-unit";
+    f->SimpleBannerId = "banner-unit";
+    f->BigBanner_Id = "big-unit";
+    f->Interestitial_Id = "inter-unit";
+    services.AddComponent<VornInterestitials>();
+    services.AddComponent<VornBanners>();
+    services.AddComponent<VornOpenAds>();
+    GameObject& cover = e.createObject("OpenAdBG", &services);
+    cover.AddComponent<Image>();
+    cover.SetActive(false);
+    f->OpenAdBG.reset(&cover);
+    if (options_.loader) {
+        GameObject& canvas = e.createObject("SplashCanvas");
+        GameObject& bar = e.createObject("Bar", &canvas);
+        auto* image = bar.AddComponent<Image>();
+        image->setFillAmount(0.0f);
+        auto* loading = canvas.AddComponent<menus::Loading>();
+        loading->SceneIndex = 1;
+        loading->speed = 2.0f;
+        loading->isInilizationofads = true;
+        loading->fillbar.reset(image);
+    }
+    if (options_.configure) options_.configure(*f);
+}
+
+services::VornUtility& AdsRig::facade() { return only<services::VornUtility>(*engine_); }
+VornInterestitials& AdsRig::inter() { return only<VornInterestitials>(*engine_); }
+VornBanners& AdsRig::banners() { return only<VornBanners>(*engine_); }
+VornOpenAds& AdsRig::openAds() { return only<VornOpenAds>(*engine_); }
+GameObject& AdsRig::cover() {
+    GameObject* c = engine_->findByPath("Services/OpenAdBG");
+    if (!c) throw std::runtime_error("the rig has no cover");
+    return *c;
+}
+
+void AdsRig::frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->frame(kFrameSeconds);
+}
+
+void AdsRig::advance(double seconds) {
+    const double end = engine_->time().unscaledTime() + seconds - 1e-9;
+    while (engine_->time().unscaledTime() < end) engine_->frame(kFrameSeconds);
+}
+
+void AdsRig::startAdsSdk() {
+    facade().initVornUtility(services::standardBannerSize(), services::kBottomPosition, false);
+    // Analytics is ready a few frames after start-up, through the consent and remote chain.
+    auto ready = [this] {
+        return facade().AdsSDKInitialized.load() && services::VornFirebase::Instance(*engine_).canUseFirebase();
+    };
+    for (int i = 0; i < 20 && !ready(); ++i) frames();
+    if (!ready()) throw std::runtime_error("the ads SDK or analytics did not start");
+}
+
+void AdsRig::openTimeGate() { facade().lastAdShownTime.store(now().plusSeconds(-600)); }
+
+UtcTime AdsRig::now() { return facade().utcNow(); }
+
+std::vector<std::string> AdsRig::lines(std::size_t from) const {
+    std::vector<std::string> out;
+    for (const LogLine& l : engine_->log().since(from)) out.push_back(l.text);
+    return out;
+}
+
+std::size_t AdsRig::mark() const { return engine_->log().next(); }
+
+int AdsRig::count(const std::string& line, std::size_t from) const {
+    const auto all = lines(from);
+    return static_cast<int>(std::count(all.begin(), all.end(), line));
+}
+
+int AdsRig::events(const std::string& name) const {
+    const auto& sent = net_->services().events;
+    return static_cast<int>(std::count(sent.begin(), sent.end(), name));
+}
+
+}  // namespace mr::ads::test

@@ -1,0 +1,139 @@
+#pragma once
+// An ads SDK back end that the test answers by hand: every load waits until the test completes it
+// (with an ad, an error or neither), shown ads stay on screen until the test raises their events,
+// and banner views are recorded as they are built. Answers and events are delivered as a real SDK
+// would: posted to the main-thread queue (they run at the start of the next frame), or run on a
+// worker thread while the test waits. The ads SDK's start and the other outside SDKs are the
+// services tests' scripted back end.
+#include "sdk/core/CallbackDelivery.h"
+#include "sdk/core/Platform.h"
+#include "tests/services/FakeSdks.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mr {
+class Engine;
+}
+
+namespace mr::ads::test {
+
+enum class Fill { Ad, Error, Empty };
+
+template <class Base>
+class FakeFullScreenAd final : public Base {
+public:
+    explicit FakeFullScreenAd(std::string unit) : unit_(std::move(unit)) {}
+    const std::string& adUnitId() const override { return unit_; }
+    bool canShowAd() const override { return !shown && !destroyed; }
+    void destroy() override { destroyed = true; }
+    void show() override {
+        ++shows;
+        shown = true;
+    }
+    int shows = 0;
+    bool shown = false;
+    bool destroyed = false;
+
+private:
+    std::string unit_;
+};
+
+using FakeInterstitial = FakeFullScreenAd<sdk::InterstitialAd>;
+using FakeAppOpen = FakeFullScreenAd<sdk::AppOpenAd>;
+
+class FakeBannerView final : public sdk::BannerView {
+public:
+    FakeBannerView(std::string unit, sdk::AdSize size, sdk::AdPosition position)
+        : unit_(std::move(unit)), size_(size), position_(position) {}
+    void loadAd(const sdk::AdRequest&) override { ++loads; }
+    void destroy() override { destroyed_ = true; }
+    bool destroyed() const override { return destroyed_; }
+    const std::string& adUnitId() const override { return unit_; }
+    sdk::AdPosition position() const override { return position_; }
+    sdk::AdSize size() const override { return size_; }
+    int loads = 0;
+
+private:
+    std::string unit_;
+    sdk::AdSize size_;
+    sdk::AdPosition position_;
+    bool destroyed_ = false;
+};
+
+struct AppOpenLoad {
+    std::string unit;
+    ScreenOrientation orientation;
+};
+
+class FakeAdNetwork final : public sdk::Platform, private sdk::Ads {
+public:
+    // The size an adaptive banner gets at full width.
+    static constexpr int kAdaptiveWidth = 360;
+    static constexpr int kAdaptiveHeight = 56;
+
+    // `script.worker` chooses the callback thread of both.
+    FakeAdNetwork(Engine& engine, services::test::FakeScript script);
+    ~FakeAdNetwork() override;
+
+    const char* backendName() const override { return "fake"; }
+    sdk::CallbackThread callbackThread() const override { return thread_; }
+    sdk::Ads& ads() override { return *this; }
+    sdk::Consent& consent() override { return services_->consent(); }
+    sdk::RemoteConfig& remoteConfig() override { return services_->remoteConfig(); }
+    sdk::Analytics& analytics() override { return services_->analytics(); }
+    sdk::StoreReview& storeReview() override { return services_->storeReview(); }
+    sdk::NativeBridge& nativeBridge() override { return services_->nativeBridge(); }
+    void frameEnded() override { services_->frameEnded(); }
+
+    // The scripted back end behind the facade's own calls (analytics events land in its `events`).
+    services::test::FakeSdks& services() { return *services_; }
+
+    // ---- What the layer asked for ----
+    int interstitialLoads() const { return interstitialLoads_; }
+    int pendingInterstitials() const { return static_cast<int>(interstitialPending_.size()); }
+    const std::vector<std::string>& interstitialUnits() const { return interstitialUnits_; }
+    int appOpenLoads() const { return static_cast<int>(appOpenRequests_.size()); }
+    int pendingAppOpens() const { return static_cast<int>(appOpenPending_.size()); }
+    const std::vector<AppOpenLoad>& appOpenRequests() const { return appOpenRequests_; }
+    const std::vector<std::shared_ptr<FakeBannerView>>& banners() const { return banners_; }
+    // Views built and not destroyed.
+    std::vector<std::shared_ptr<FakeBannerView>> liveBanners() const;
+
+    // ---- Answers (delivered as the SDK delivers them) ----
+    // Answers the oldest pending load; returns the ad it delivered (null for an error or empty).
+    std::shared_ptr<FakeInterstitial> completeInterstitial(Fill fill = Fill::Ad, const std::string& message = "No fill");
+    std::shared_ptr<FakeAppOpen> completeAppOpen(Fill fill = Fill::Ad, const std::string& message = "No fill");
+    // Runs `event` (raising an ad's or a view's event) the way callbacks are delivered.
+    void deliver(std::function<void()> event);
+
+private:
+    void initialize(std::function<void(const sdk::InitializationStatus&)> onComplete) override;
+    std::shared_ptr<sdk::BannerView> createBannerView(const std::string& adUnitId, sdk::AdSize size,
+                                                      sdk::AdPosition position) override;
+    sdk::AdSize currentOrientationAnchoredAdaptiveBannerSize(int width) override;
+    void loadInterstitial(const std::string& adUnitId, const sdk::AdRequest& request,
+                          sdk::AdLoadCallback<sdk::InterstitialAd> onLoaded) override;
+    void loadAppOpen(const std::string& adUnitId, ScreenOrientation orientation, const sdk::AdRequest& request,
+                     sdk::AdLoadCallback<sdk::AppOpenAd> onLoaded) override;
+    void loadRewarded(const std::string&, const sdk::AdRequest&, sdk::AdLoadCallback<sdk::RewardedAd>) override {}
+    void loadRewardedInterstitial(const std::string&, const sdk::AdRequest&,
+                                  sdk::AdLoadCallback<sdk::RewardedInterstitialAd>) override {}
+
+    Engine& engine_;
+    sdk::CallbackThread thread_;
+    std::unique_ptr<services::test::FakeSdks> services_;
+    std::unique_ptr<sdk::CallbackDelivery> delivery_;
+    int interstitialLoads_ = 0;
+    std::vector<std::string> interstitialUnits_;
+    std::deque<std::pair<std::string, sdk::AdLoadCallback<sdk::InterstitialAd>>> interstitialPending_;
+    std::vector<AppOpenLoad> appOpenRequests_;
+    std::deque<std::pair<std::string, sdk::AdLoadCallback<sdk::AppOpenAd>>> appOpenPending_;
+    std::vector<std::shared_ptr<FakeBannerView>> banners_;
+};
+
+}  // namespace mr::ads::test
