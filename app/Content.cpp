@@ -1,13 +1,11 @@
 #include "app/Content.h"
 
-#include "app/DemoScene.h"
 #include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
 
 namespace mr::app {
 
 void installContent(Engine& engine) {
-    installDemo(engine);
     game::registerGameComponents(engine);
     menus::registerMenuComponents(engine);
 }

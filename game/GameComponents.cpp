@@ -4,6 +4,12 @@
 #include "game/constant.h"
 #include "game/forms/FormTweens.h"
 #include "game/forms/PlayerStates.h"
+#include "game/hud/FormButtons.h"
+#include "game/hud/LevelCaption.h"
+#include "game/hud/RaceControls.h"
+#include "game/hud/RaceProgress.h"
+#include "game/hud/RunSummary.h"
+#include "game/hud/WrongFormCue.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelController.h"
@@ -13,6 +19,7 @@
 #include "game/track/CarTrigger.h"
 #include "game/track/TriggerPlayer.h"
 #include "game/track/checkPoints.h"
+#include "screens/ScreenComponents.h"
 
 #include <string>
 
@@ -21,6 +28,7 @@ namespace mr::game {
 void registerGameComponents(Engine& engine) {
     TypeRegistry& types = engine.types();
     if (types.find("GamePlay")) return;  // already registered with this engine
+    menus::registerScreenComponents(engine);
     types.add<GameManager>("GameManager");
     types.add<GamePlay>("GamePlay");
     types.add<LevelController>("LevelController");
@@ -31,6 +39,12 @@ void registerGameComponents(Engine& engine) {
     types.add<TriggerPlayer>("TriggerPlayer");
     types.add<checkPoints>("checkPoints");
     types.add<CarTrigger>("CarTrigger");
+    types.add<RaceControls>("RaceControls");
+    types.add<FormButtons>("FormButtons");
+    types.add<WrongFormCue>("WrongFormCue");
+    types.add<RaceProgress>("RaceProgress");
+    types.add<LevelCaption>("LevelCaption");
+    types.add<RunSummary>("RunSummary");
 
     engine.statics()
         .add("constant")
