@@ -7,10 +7,17 @@ namespace mr {
 
 class Engine;
 
-// A visible, resizable window; no multisampling when drawing in software, to keep the frame rate.
+// The 3D view's resolution when the driver draws in software and the player named none: what
+// keeps level 1 at 60 frames per second in a 1080x1920 window on two raster threads (see
+// docs/performance.md).
+constexpr float kSoftwareRenderScale = 0.5f;
+
+// A visible, resizable window; when drawing in software, no multisampling and a smaller 3D view,
+// to keep the frame rate.
 inline FrontendOptions defaultPlayFrontend() {
     FrontendOptions options;
     options.softwareSamples = 0;
+    options.softwareRenderScale = kSoftwareRenderScale;
     return options;
 }
 

@@ -4,7 +4,12 @@
 // GPU work (glFinish), so the mean and the 99th percentile are what a player's frame would cost.
 // The engine's own frame (game logic, physics) runs between the timed frames and is not timed.
 //
-//   render_bench [--width W] [--height H] [--samples N] [google benchmark flags]
+//   render_bench [--width W] [--height H] [--samples N] [--render-scale S] [--as-play]
+//                [google benchmark flags]
+//
+// --render-scale draws the 3D view at S times the frame's resolution (the user interface stays at
+// full resolution); --as-play draws as `morphrace play` does, into the window itself (no fixed
+// frame size), where a frame needs no off-screen copy unless it is multisampled or scaled.
 #include "bench/render/BenchLevel.h"
 #include "bench/render/GameLevel.h"
 
@@ -120,6 +125,27 @@ int intFlag(int& argc, char** argv, const char* name, int fallback) {
     return fallback;
 }
 
+double doubleFlag(int& argc, char** argv, const char* name, double fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) != 0) continue;
+        const double value = std::atof(argv[i + 1]);
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        return value;
+    }
+    return fallback;
+}
+
+bool boolFlag(int& argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) != 0) continue;
+        for (int j = i; j + 1 <= argc; ++j) argv[j] = argv[j + 1];
+        argc -= 1;
+        return true;
+    }
+    return false;
+}
+
 std::string describe(const mr::Engine& engine) {
     std::size_t meshes = 0;
     for (const auto* m : engine.FindObjectsOfType<mr::MeshRenderer>()) meshes += m->isActiveAndEnabled() ? 1 : 0;
@@ -139,6 +165,8 @@ int main(int argc, char** argv) {
     const int width = intFlag(argc, argv, "--width", 1280);
     const int height = intFlag(argc, argv, "--height", 720);
     const int samples = intFlag(argc, argv, "--samples", 4);
+    const float renderScale = mr::clampRenderScale(static_cast<float>(doubleFlag(argc, argv, "--render-scale", 1.0)));
+    const bool asPlay = boolFlag(argc, argv, "--as-play");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
@@ -150,8 +178,9 @@ int main(int argc, char** argv) {
     options.window.resizable = false;
     options.window.vsync = false;  // a frame must not wait for the screen's refresh
     options.window.offscreenWithoutDisplay = true;
-    options.frameSize = glm::ivec2(width, height);
+    if (!asPlay) options.frameSize = glm::ivec2(width, height);
     options.samples = samples;
+    options.renderScale = renderScale;
 
     std::vector<std::unique_ptr<Stage>> stages;
     {
@@ -203,7 +232,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n%dx%d, %d-sample multisampling, video driver '%s', renderer '%s'\n", width, height, samples,
+    std::printf("\n%dx%d, %d-sample multisampling, 3D view at %.2f, %s, video driver '%s', renderer '%s'\n", width,
+                height, samples, static_cast<double>(renderScale), asPlay ? "drawn as play draws" : "fixed frame size",
                 first.frontend->window().driverName().c_str(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (std::size_t i = 0; i < stages.size(); ++i) {
         std::printf("%s: %s; first frame (window, shaders, fonts) %.0f ms\n", stages[i]->name.c_str(), stages[i]->contents.c_str(),
