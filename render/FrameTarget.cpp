@@ -9,10 +9,11 @@ FrameTarget::~FrameTarget() { release(); }
 void FrameTarget::release() {
     if (drawFbo_ != 0) glDeleteFramebuffers(1, &drawFbo_);
     if (resolveFbo_ != 0) glDeleteFramebuffers(1, &resolveFbo_);
-    GLuint buffers[] = {drawColor_, resolveColor_, depth_};
+    GLuint buffers[] = {drawColor_, depth_};
     for (GLuint b : buffers) {
         if (b != 0) glDeleteRenderbuffers(1, &b);
     }
+    if (resolveColor_ != 0) glDeleteTextures(1, &resolveColor_);
     drawFbo_ = drawColor_ = resolveFbo_ = resolveColor_ = depth_ = 0;
     width_ = height_ = samples_ = 0;
 }
@@ -27,12 +28,18 @@ bool FrameTarget::ensure(int width, int height, int samples) {
     height_ = height;
     samples_ = samples;
 
-    glGenRenderbuffers(1, &resolveColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // A texture, so that a smaller frame can be stretched over a larger one by drawing it.
+    glGenTextures(1, &resolveColor_);
+    glBindTexture(GL_TEXTURE_2D, resolveColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &resolveFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
 
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);

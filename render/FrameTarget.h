@@ -26,6 +26,7 @@ public:
     void copyToWindow(int windowWidth, int windowHeight) const { copyTo(0, windowWidth, windowHeight); }
     PixelImage read() const;
     GLuint framebuffer() const { return resolveFbo_; }
+    GLuint colorTexture() const { return resolveColor_; }  // the resolved picture
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -43,7 +44,7 @@ private:
     GLuint drawFbo_ = 0;  // multisampled; zero when drawing straight into the resolve buffer
     GLuint drawColor_ = 0;
     GLuint resolveFbo_ = 0;
-    GLuint resolveColor_ = 0;
+    GLuint resolveColor_ = 0;  // a texture
     GLuint depth_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "render/InputBridge.h"
 #include "render/SceneRenderer.h"
 #include "render/UiRenderer.h"
+#include "render/ViewStretch.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Rect.h"
@@ -45,14 +46,15 @@ std::unique_ptr<Frontend> Frontend::open(Engine& engine, const FrontendOptions& 
     const bool software = isSoftwareRenderer(renderer);
     if (options.softwareSamples >= 0 && software) f->samples_ = options.softwareSamples;
     if (f->samples_ < 2) f->samples_ = 0;
-    f->renderScale_ = clampRenderScale(options.softwareRenderScale >= 0.0f && software ? options.softwareRenderScale
-                                                                                        : options.renderScale);
+    f->renderScale_ = clampRenderScale(options.renderScale);
+    if (software && options.softwareViewPixels > 0) f->viewPixels_ = options.softwareViewPixels;
     f->target_ = std::make_unique<FrameTarget>();
     f->view_ = std::make_unique<FrameTarget>();
     const glm::ivec2 size = f->frameSize();
     // Tried now, so that a driver that refuses multisampling is known before the first frame.
-    FrameTarget& probe = f->renderScale_ < 1.0f ? *f->view_ : *f->target_;
-    const glm::ivec2 probeSize = f->renderScale_ < 1.0f ? scaled(size, f->renderScale_) : size;
+    const float scale = f->renderScale();
+    FrameTarget& probe = scale < 1.0f ? *f->view_ : *f->target_;
+    const glm::ivec2 probeSize = scale < 1.0f ? scaled(size, scale) : size;
     if (!probe.ensure(probeSize.x, probeSize.y, f->samples_)) {
         engine.log().warning("render: no multisampled frame of " + std::to_string(probeSize.x) + "x" +
                              std::to_string(probeSize.y) + "; drawing without multisampling");
@@ -65,11 +67,14 @@ std::unique_ptr<Frontend> Frontend::open(Engine& engine, const FrontendOptions& 
     f->scene_ = std::make_unique<SceneRenderer>(engine.log());
     if (!f->scene_->ready()) return nullptr;
     f->debug_ = std::make_unique<DebugRenderer>();
+    f->stretch_ = std::make_unique<ViewStretch>(engine.log());
+    if (!f->stretch_->ready()) return nullptr;
     f->ui_ = std::make_unique<UiRenderer>(engine.log());
     f->input_ = std::make_unique<InputBridge>(engine);
     engine.log().info("render: window open on " + f->window_->driverName() + " (" + renderer + "), frame " +
                       std::to_string(size.x) + "x" + std::to_string(size.y) + ", " + std::to_string(f->samples_) +
-                      " samples, 3D view at " + std::to_string(static_cast<int>(std::lround(f->renderScale_ * 100.0f))) + " %");
+                      " samples, 3D view at " + std::to_string(static_cast<int>(std::lround(scale * 100.0f))) + " %" +
+                      (f->viewPixels_ > 0 ? " (at most " + std::to_string(f->viewPixels_) + " pixels)" : std::string()));
     return f;
 }
 
@@ -77,11 +82,19 @@ Frontend::~Frontend() {
     if (window_) SDL_GL_MakeCurrent(window_->sdl(), window_->glContext());
     // GL objects go before the context that holds them.
     ui_.reset();
+    stretch_.reset();
     debug_.reset();
     scene_.reset();
     view_.reset();
     target_.reset();
     window_.reset();
+}
+
+float Frontend::renderScale() const {
+    if (viewPixels_ <= 0) return renderScale_;
+    const glm::ivec2 size = frameSize();
+    const double pixels = static_cast<double>(size.x) * static_cast<double>(size.y);
+    return clampRenderScale(static_cast<float>(std::sqrt(static_cast<double>(viewPixels_) / pixels)));
 }
 
 glm::ivec2 Frontend::frameSize() const {
@@ -123,7 +136,8 @@ bool Frontend::pumpEvents() {
 void Frontend::render() {
     SDL_GL_MakeCurrent(window_->sdl(), window_->glContext());
     const glm::ivec2 size = frameSize();
-    const bool smallView = renderScale_ < 1.0f;
+    const float scale = renderScale();
+    const bool smallView = scale < 1.0f;
     // Off screen as a whole when the frame's size is not the window's, or when the frame itself
     // is multisampled; otherwise the window's own buffer takes the frame.
     drewIntoTarget_ = fixedSize_.has_value() || (!smallView && samples_ > 0);
@@ -140,14 +154,14 @@ void Frontend::render() {
     ViewSetup view;
     const DebugContents contents = debugView_ ? collectDebugContents(engine_) : DebugContents{};
     if (smallView) {
-        const glm::ivec2 viewSize = scaled(size, renderScale_);
+        const glm::ivec2 viewSize = scaled(size, scale);
         if (!view_->ensure(viewSize.x, viewSize.y, samples_)) return;
         view_->bindForDrawing();
         view = scene_->draw(engine_, viewSize);
         if (debugView_) debug_->draw(*scene_, view, findLight(engine_), contents);
         view_->resolve();
-        view_->copyTo(drewIntoTarget_ ? target_->framebuffer() : 0, size.x, size.y);
         bindFrame();
+        stretch_->draw(view_->colorTexture());
     } else {
         bindFrame();
         view = scene_->draw(engine_, size);

@@ -26,6 +26,7 @@ class FrameTarget;
 class InputBridge;
 class SceneRenderer;
 class UiRenderer;
+class ViewStretch;
 
 struct FrontendOptions {
     WindowOptions window;
@@ -38,9 +39,10 @@ struct FrontendOptions {
     // Resolution of the 3D view against the frame's, 0.25 to 1 (the user interface is always
     // drawn at full resolution).
     float renderScale = 1.0f;
-    // The same when the driver draws in software, where the frame's cost grows with its pixels;
-    // negative: as `renderScale`.
-    float softwareRenderScale = -1.0f;
+    // When the driver draws in software, where a frame's cost grows with its pixels, and this is
+    // above 0: the 3D view gets at most this many pixels, whatever the frame's size (its render
+    // scale follows the frame, 0.25 to 1). Takes the place of `renderScale`.
+    int softwareViewPixels = 0;
     bool debugView = false;
 };
 
@@ -66,7 +68,8 @@ public:
     void present();
     // The last drawn frame, top row first (when drawn into the window: only until present()).
     PixelImage capture() const;
-    float renderScale() const { return renderScale_; }
+    // The 3D view's resolution against the frame's, for the frame's current size.
+    float renderScale() const;
 
     bool debugView() const { return debugView_; }
     void setDebugView(bool on) { debugView_ = on; }
@@ -82,6 +85,7 @@ private:
     std::optional<glm::ivec2> fixedSize_;
     int samples_ = 0;
     float renderScale_ = 1.0f;
+    int viewPixels_ = 0;  // a pixel budget for the 3D view; 0: renderScale_ holds
     bool debugView_ = false;
     bool drewIntoTarget_ = false;  // the last frame is in target_, not in the window
     std::unique_ptr<RenderWindow> window_;
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<FrameTarget> view_;    // the 3D view, when it is drawn smaller
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<DebugRenderer> debug_;
+    std::unique_ptr<ViewStretch> stretch_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<InputBridge> input_;
 };

@@ -7,17 +7,17 @@ namespace mr {
 
 class Engine;
 
-// The 3D view's resolution when the driver draws in software and the player named none: what
-// keeps level 1 at 60 frames per second in a 1080x1920 window on two raster threads (see
-// docs/performance.md).
-constexpr float kSoftwareRenderScale = 0.5f;
+// The 3D view's pixels when the driver draws in software and the player named no render scale:
+// 432x768, 0.4 of a 1080x1920 window, which keeps level 1 at 60 frames per second there on two
+// raster threads (see docs/performance.md); smaller windows get a sharper view, up to full size.
+constexpr int kSoftwareViewPixels = 432 * 768;
 
-// A visible, resizable window; when drawing in software, no multisampling and a smaller 3D view,
-// to keep the frame rate.
+// A visible, resizable window; when drawing in software, no multisampling and a 3D view of at
+// most kSoftwareViewPixels, to keep the frame rate.
 inline FrontendOptions defaultPlayFrontend() {
     FrontendOptions options;
     options.softwareSamples = 0;
-    options.softwareRenderScale = kSoftwareRenderScale;
+    options.softwareViewPixels = kSoftwareViewPixels;
     return options;
 }
 

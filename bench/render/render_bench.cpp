@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,7 +46,16 @@ struct FrameStats {
     double meanMs = 0;
     double p99Ms = 0;
     double maxMs = 0;
+    // CPU time of the whole process per frame (main thread and the software rasteriser's
+    // threads): unlike the wall time, it hardly moves when other work shares the machine.
+    double cpuMs = 0;
 };
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 FrameStats statsOf(std::vector<double> ms) {
     FrameStats s;
@@ -97,16 +107,21 @@ void runFrames(benchmark::State& state, Results& results, Stage& stage, const st
     glFinish();
     std::vector<double> times;
     times.reserve(kFrames);
+    double cpu = 0.0;
     for (auto _ : state) {
         stage.engine->runFrame();  // moves the player and the camera; not part of the drawing cost
+        const double cpuStart = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         frame(stage);
         glFinish();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += cpuSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         times.push_back(seconds * 1000.0);
     }
-    const FrameStats s = statsOf(times);
+    FrameStats s = statsOf(times);
+    s.cpuMs = times.empty() ? 0.0 : cpu * 1000.0 / static_cast<double>(times.size());
+    state.counters["cpu_ms"] = s.cpuMs;
     state.counters["mean_ms"] = s.meanMs;
     state.counters["p99_ms"] = s.p99Ms;
     state.counters["max_ms"] = s.maxMs;
@@ -240,10 +255,10 @@ int main(int argc, char** argv) {
                     firstFrameMs[i]);
     }
     const auto empty = results.find("Frame/Empty");
-    std::printf("%-22s %10s %10s %10s %12s\n", "300 frames", "mean ms", "p99 ms", "max ms", "mean/empty");
+    std::printf("%-22s %10s %10s %10s %12s %10s\n", "300 frames", "mean ms", "p99 ms", "max ms", "mean/empty", "cpu ms");
     for (const auto& [name, s] : results) {
         const double ratio = empty != results.end() && empty->second.meanMs > 0 ? s.meanMs / empty->second.meanMs : 0.0;
-        std::printf("%-22s %10.3f %10.3f %10.3f %12.1f\n", name.c_str(), s.meanMs, s.p99Ms, s.maxMs, ratio);
+        std::printf("%-22s %10.3f %10.3f %10.3f %12.1f %10.3f\n", name.c_str(), s.meanMs, s.p99Ms, s.maxMs, ratio, s.cpuMs);
     }
     return 0;
 }
