@@ -8,6 +8,7 @@
 #include "game/hud/LevelCaption.h"
 #include "game/hud/RaceControls.h"
 #include "game/hud/RaceProgress.h"
+#include "game/hud/RaceSounds.h"
 #include "game/hud/RunSummary.h"
 #include "game/hud/WrongFormCue.h"
 #include "game/level/GameManager.h"
@@ -18,6 +19,7 @@
 #include "game/player/PlayerController.h"
 #include "game/track/CarTrigger.h"
 #include "game/track/TriggerPlayer.h"
+#include "game/track/ZoneSign.h"
 #include "game/track/checkPoints.h"
 #include "screens/ScreenComponents.h"
 
@@ -39,12 +41,14 @@ void registerGameComponents(Engine& engine) {
     types.add<TriggerPlayer>("TriggerPlayer");
     types.add<checkPoints>("checkPoints");
     types.add<CarTrigger>("CarTrigger");
+    types.add<ZoneSign>("ZoneSign");
     types.add<RaceControls>("RaceControls");
     types.add<FormButtons>("FormButtons");
     types.add<WrongFormCue>("WrongFormCue");
     types.add<RaceProgress>("RaceProgress");
     types.add<LevelCaption>("LevelCaption");
     types.add<RunSummary>("RunSummary");
+    types.add<RaceSounds>("RaceSounds");
 
     engine.statics()
         .add("constant")

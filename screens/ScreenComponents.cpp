@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "screens/loading/Loading.h"
+#include "screens/sound/SoundToggle.h"
 #include "screens/sound/soundManager.h"
 #include "screens/timed/EnableObjectAfterDelay.h"
 #include "screens/timed/SortEnableObjectAfterDelay.h"
@@ -13,6 +14,7 @@ void registerScreenComponents(Engine& engine) {
     if (types.find("Loading")) return;  // already registered with this engine
     types.add<Loading>("Loading");
     types.add<soundManager>("soundManager");
+    types.add<SoundToggle>("SoundToggle");
     types.add<EnableObjectAfterDelay>("EnableObjectAfterDelay");
     types.add<SortEnableObjectAfterDelay>("SortEnableObjectAfterDelay");
 }

@@ -75,4 +75,20 @@ kinds=(Man Car SnowMobile Cycle Boat AirWing RocketCar Tractor DumpTruck Helicop
 } > "$tmp/assets/scenes/Forms.json"
 shoot --assets "$tmp/assets" --width 800 --height 450 --out "$out/forms.png"
 
+# The SDK sandbox's overlays: an interstitial on screen over the start of a level, and a standard
+# banner at the bottom of the main menu (sample ads, as a placement would show them).
+cat > "$tmp/interstitial.jsonl" <<'JSON'
+{"cmd":"step","frames":30}
+{"cmd":"sandbox","set":{"ads":{"interstitial":{"user":"driver"}}}}
+{"cmd":"sandbox","sample":"interstitial","unit":"ca-app-pub-3940256099942544/1033173712"}
+{"cmd":"step","frames":2}
+JSON
+shoot --scene Gameplay --script "$tmp/interstitial.jsonl" "${portrait[@]}" --out "$out/interstitial.png"
+cat > "$tmp/banner.jsonl" <<'JSON'
+{"cmd":"step","frames":30}
+{"cmd":"sandbox","sample":"banner","unit":"ca-app-pub-3940256099942544/6300978111","size":"banner","position":1}
+{"cmd":"advance","seconds":0.5}
+JSON
+shoot --scene Menu --script "$tmp/banner.jsonl" "${portrait[@]}" --out "$out/banner.png"
+
 ls -l "$out"/*.png

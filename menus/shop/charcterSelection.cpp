@@ -33,7 +33,8 @@ void charcterSelection::describe(TypeBuilder<charcterSelection>& t) {
         .field("currectchar", &charcterSelection::currectchar)
         .handler("nextArrowPressed", &charcterSelection::nextArrowPressed)
         .handler("PreArrowPressed", &charcterSelection::PreArrowPressed)
-        .handler("BuybtnPressed", &charcterSelection::BuybtnPressed);
+        .handler("BuybtnPressed", &charcterSelection::BuybtnPressed)
+        .event("notEnoughCoins", &charcterSelection::notEnoughCoins);
 }
 
 void charcterSelection::OnEnable() {
@@ -71,6 +72,7 @@ void charcterSelection::BuybtnPressed() {
     const std::int32_t balance = prefs.GetInt(constant::coins, 0);
     if (balance < price) {
         log().info("not coins");
+        notEnoughCoins.invoke();
         return;
     }
     prefs.SetInt(constant::coins, balance - price);

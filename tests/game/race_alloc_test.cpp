@@ -74,7 +74,8 @@ Counted raceCounting(Engine& engine, double warmUp) {
     return c;
 }
 
-constexpr std::size_t kPerSound = 3;
+// Its path and clip name, the log's next block, and a place among the source's one-shots.
+constexpr std::size_t kPerSound = 4;
 
 TEST(RaceAllocations, ASecondRaceOfALevelTakesNothingFromTheHeapPerFrame) {
     BulletCounted hooks;
@@ -94,7 +95,7 @@ TEST(RaceAllocations, ASecondRaceOfALevelTakesNothingFromTheHeapPerFrame) {
     const Counted second = raceCounting(e, 2.0);
     ASSERT_TRUE(second.won);
     ASSERT_GT(second.frames, 2000);
-    // A sound that starts keeps a line in the audio log (its source's path and its clip's name);
+    // A sound that starts keeps a line in the audio log and a voice (see kPerSound);
     // frames take nothing else.
     EXPECT_LE(second.byNew, kPerSound * second.sounds)
         << "operator new calls in " << second.frames << " racing frames with " << second.sounds << " sounds";

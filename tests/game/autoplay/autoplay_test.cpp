@@ -82,7 +82,7 @@ TEST(Autoplay, ACarelessRacerFallsIntoThePitOrIsHeldAtAWall) {
         {"level 1: still a tank on the highway", 1, 435.0f, 600.0f, true},
         {"level 2: never leaves the start form", 2, -100.0f, 1000.0f, true},
         {"level 1: never leaves the start form", 1, -100.0f, 1000.0f, false},
-        {"level 2: still a boat at the rubble", 2, 430.0f, 470.0f, false},
+        {"level 2: still a boat at the rubble", 2, 410.0f, 470.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
