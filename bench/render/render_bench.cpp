@@ -129,37 +129,31 @@ void runFrames(benchmark::State& state, Results& results, Stage& stage, const st
     stage.frontend->setDebugView(false);
 }
 
-int intFlag(int& argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i) {
+// Takes `name` and, with `hasValue`, the argument after it out of argv; the value (or "" for a bare
+// flag), or null when the flag is not there.
+const char* takeFlag(int& argc, char** argv, const char* name, bool hasValue) {
+    const int width = hasValue ? 2 : 1;
+    for (int i = 1; i + width <= argc; ++i) {
         if (std::strcmp(argv[i], name) != 0) continue;
-        const int value = std::atoi(argv[i + 1]);
-        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-        argc -= 2;
+        const char* value = hasValue ? argv[i + 1] : "";
+        for (int j = i; j + width <= argc; ++j) argv[j] = argv[j + width];
+        argc -= width;
         return value;
     }
-    return fallback;
+    return nullptr;
+}
+
+int intFlag(int& argc, char** argv, const char* name, int fallback) {
+    const char* v = takeFlag(argc, argv, name, true);
+    return v ? std::atoi(v) : fallback;
 }
 
 double doubleFlag(int& argc, char** argv, const char* name, double fallback) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) != 0) continue;
-        const double value = std::atof(argv[i + 1]);
-        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-        argc -= 2;
-        return value;
-    }
-    return fallback;
+    const char* v = takeFlag(argc, argv, name, true);
+    return v ? std::atof(v) : fallback;
 }
 
-bool boolFlag(int& argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], name) != 0) continue;
-        for (int j = i; j + 1 <= argc; ++j) argv[j] = argv[j + 1];
-        argc -= 1;
-        return true;
-    }
-    return false;
-}
+bool boolFlag(int& argc, char** argv, const char* name) { return takeFlag(argc, argv, name, false) != nullptr; }
 
 std::string describe(const mr::Engine& engine) {
     std::size_t meshes = 0;
