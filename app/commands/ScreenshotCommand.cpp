@@ -37,6 +37,7 @@ struct ScreenshotArgs {
     int height = 1280;
     int samples = 4;
     bool debugView = false;
+    float renderScale = 1.0f;
 };
 
 #if MORPHRACE_HAS_RENDER
@@ -120,7 +121,7 @@ int takeScreenshot(const ScreenshotArgs& args) {
     if (runner.advance(args.seconds) == 0) runner.step(1);  // at least one frame, so Start has run
 
     std::string error;
-    const ScreenshotOptions shot{args.out, args.width, args.height, args.samples, args.debugView};
+    const ScreenshotOptions shot{args.out, args.width, args.height, args.samples, args.debugView, args.renderScale};
     if (!writeScreenshot(*engine, shot, error)) {
         std::fprintf(stderr, "morphrace screenshot: %s\n", error.c_str());
         return 1;
@@ -153,6 +154,9 @@ void addScreenshotCommand(CommandTable& table) {
     cmd.add_option("--height", args->height, "Picture height in pixels (default 1280)")->check(CLI::Range(1, 8192));
     cmd.add_option("--samples", args->samples, "Multisampling of the 3D view, 0 to turn it off (default 4)")->check(CLI::Range(0, 16));
     cmd.add_flag("--debug-view", args->debugView, "Draw colliders, trigger volumes and editor markers too");
+    cmd.add_option("--render-scale", args->renderScale,
+                   "Resolution of the 3D view against the picture's, 0.25 to 1, as `play --render-scale` draws it (default 1)")
+        ->check(CLI::Range(0.25f, 1.0f));
     addLaunchOptions(cmd, args->launch);
 }
 
