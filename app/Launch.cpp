@@ -55,7 +55,7 @@ std::filesystem::path defaultAssets() {
 void addLaunchOptions(CLI::App& command, LaunchOptions& o) {
     command.add_option("--data-dir", o.dataDir, "Folder for preferences and other stored data (default: the user's data folder)");
     command.add_option("--scene", o.scene, "Scene to start in, by name (default: build index 0)");
-    command.add_option("--frame-dt", o.frameDt, "Length of a frame in seconds (default 1/60)");
+    command.add_option("--frame-dt", o.frameDt, "Length of a frame in seconds, 0.001 to 1 (default 1/60)");
     command.add_option("--utc", o.utc, "Start of the wall clock, YYYY-MM-DDTHH:MM:SSZ");
     command.add_option("--tz-offset", o.tzOffset, "Local time offset from UTC in minutes");
     command.add_option("--assets", o.assets, "Folder holding build.json, scenes/ and prefabs/");
@@ -65,8 +65,8 @@ std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const s
     LaunchSettings s;
     if (!o.frameDt.empty()) {
         double dt = 0;
-        if (!parseWhole(o.frameDt, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1) {
-            fail(command, "--frame-dt", "seconds per frame, a number above 0 and at most 1", o.frameDt);
+        if (!parseWhole(o.frameDt, dt) || !std::isfinite(dt) || dt < kMinFrameSeconds || dt > kMaxFrameSeconds) {
+            fail(command, "--frame-dt", "seconds per frame, a number from 0.001 to 1", o.frameDt);
             return std::nullopt;
         }
         s.frameSeconds = dt;

@@ -16,6 +16,11 @@ class Engine;
 
 namespace mr::app {
 
+// Bounds of --frame-dt. Below a millisecond a second of game time would take so many frames
+// that a timed run (a screenshot after some seconds, an autoplay level) practically never ends.
+inline constexpr double kMinFrameSeconds = 0.001;
+inline constexpr double kMaxFrameSeconds = 1.0;
+
 // As given on the command line; checked by checkLaunchOptions.
 struct LaunchOptions {
     std::string dataDir;

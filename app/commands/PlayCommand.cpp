@@ -11,6 +11,7 @@
 #include "render/WindowPlay.h"
 #endif
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -38,6 +39,11 @@ bool videoDriverChosen() {
 #endif
 
 int play(const PlayArgs& args) {
+    // CLI11's range check lets NaN through (every comparison with it is false).
+    if (!std::isfinite(args.seconds) || args.seconds < 0) {
+        std::fprintf(stderr, "morphrace play: --seconds: expected 0 to 1e7 seconds of play time, got %g\n", args.seconds);
+        return 2;
+    }
 #if MORPHRACE_HAS_RENDER
     if (args.headless) return runAutoplay(args.launch, args.autoplay, "--headless given");
     if (!displayNamed() && !videoDriverChosen()) return runAutoplay(args.launch, args.autoplay, "no display (DISPLAY is not set)");

@@ -232,7 +232,10 @@ TEST(DriveSession, StartsInTheNamedSceneWithTheGivenFrameLength) {
 TEST(DriveSession, BadOptionsAreRefusedWithAClearMessage) {
     TempDir data;
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--frame-dt", "0"}, "--frame-dt: expected seconds per frame, a number above 0 and at most 1, got '0'"},
+        {{"--frame-dt", "0"}, "--frame-dt: expected seconds per frame, a number from 0.001 to 1, got '0'"},
+        {{"--frame-dt", "1e-300"}, "--frame-dt: expected seconds per frame, a number from 0.001 to 1, got '1e-300'"},
+        {{"--frame-dt", "0.0009"}, "--frame-dt: expected"},
+        {{"--frame-dt", "nan"}, "--frame-dt: expected"},
         {{"--frame-dt", "1/60"}, "--frame-dt: expected"},
         {{"--utc", "2024-02-30"}, "--utc: expected a time like 2024-05-01T12:00:00Z, got '2024-02-30'"},
         {{"--tz-offset", "90.5"}, "--tz-offset: expected whole minutes from -720 to 840"},
