@@ -11,6 +11,7 @@
 #include <string>
 
 namespace mr {
+class DataFolderLock;
 class Engine;
 }
 
@@ -31,8 +32,16 @@ struct LaunchOptions {
     std::string assets;
 };
 
+// How a command uses the data folder.
+enum class DataUse {
+    Exclusive,     // a game process: the folder is locked for it (a second one is refused)
+    Shared,        // only reads what is stored: no lock
+    MemoryUnless,  // keeps everything in memory unless --data-dir is given (then Exclusive)
+};
+
 struct LaunchSettings {
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir;  // empty: preferences in memory, no log file
+    std::shared_ptr<DataFolderLock> dataLock;
     std::optional<std::string> scene;
     double frameSeconds = 1.0 / 60.0;
     std::optional<std::int64_t> utcStart;
@@ -41,12 +50,14 @@ struct LaunchSettings {
     std::filesystem::path assets;
 };
 
-// Adds --data-dir, --scene, --frame-dt, --utc, --tz-offset and --assets.
-void addLaunchOptions(CLI::App& command, LaunchOptions& options);
+// Adds --data-dir, --scene, --frame-dt, --utc, --tz-offset and --assets; `dataDirHelp` replaces
+// the default help of --data-dir.
+void addLaunchOptions(CLI::App& command, LaunchOptions& options, const char* dataDirHelp = nullptr);
 
 // The checked settings, or nullopt after writing "morphrace <command>: --option: expected ...,
-// got '...'" to standard error.
-std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& options, const std::string& command);
+// got '...'" to standard error, or that the data folder is in use by another process.
+std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& options, const std::string& command,
+                                                 DataUse use = DataUse::Exclusive);
 
 // The engine with its first scene loaded (a scene that fails to load is logged; the engine then
 // runs without one). Null after an error on standard error when --scene names no scene of the

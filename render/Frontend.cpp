@@ -1,5 +1,7 @@
 #include "render/Frontend.h"
 
+#include "engine/prefs/Preferences.h"
+
 #include "render/DebugRenderer.h"
 #include "render/FrameTarget.h"
 #include "render/InputBridge.h"
@@ -116,6 +118,10 @@ void Frontend::render() {
                            std::to_string(contents.triggers()) + " triggers, " + std::to_string(contents.gizmos.spheres.size()) +
                            " markers"});
         if (!view.hasCamera) overlay.push_back({"no active camera"});
+    }
+    // The player must see that progress is not kept (a full disk, a read-only data folder).
+    if (std::string problem = engine_.prefs().saveProblem(); !problem.empty()) {
+        overlay.push_back({"Progress cannot be saved: " + problem});
     }
     glDisable(GL_DEPTH_TEST);
     ui_->setPressed(input_->pressedObject());

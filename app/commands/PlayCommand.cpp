@@ -80,7 +80,9 @@ void addPlayCommand(CommandTable& table) {
     cmd.add_flag("--no-sound", args->noSound, "Play without opening an audio device");
     cmd.add_flag("--headless", args->headless, "Run the headless autoplay even when a display is there");
     addAutoplayOptions(cmd, args->autoplay);
-    addLaunchOptions(cmd, args->launch);
+    addLaunchOptions(cmd, args->launch,
+                     "Folder for preferences and other stored data (default: the user's data folder in a window; "
+                     "the headless autoplay keeps its progress in memory unless this is given)");
 }
 
 }  // namespace mr::app

@@ -9,15 +9,15 @@ namespace {
 
 using nlohmann::json;
 
-// "line L, column C" of the byte just before `offset` (the parser's position after the token).
+// "line L, column C" of the byte at `offset`, both counted from 1.
 std::string lineAndColumn(std::string_view text, std::size_t offset) {
     if (offset > text.size()) offset = text.size();
     std::size_t line = 1;
-    std::size_t column = 0;
+    std::size_t column = 1;
     for (std::size_t i = 0; i < offset; ++i) {
         if (text[i] == '\n') {
             ++line;
-            column = 0;
+            column = 1;
         } else {
             ++column;
         }
@@ -53,7 +53,9 @@ public:
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
         if (ex.id == 406) {
-            error_ = "malformed JSON: number out of range at " + lineAndColumn(text_, position) + ": '" + token +
+            // `position` is just past the number; name where it starts.
+            const std::size_t start = position >= token.size() ? position - token.size() : 0;
+            error_ = "malformed JSON: number out of range at " + lineAndColumn(text_, start) + ": '" + token +
                      "' is too large for a number";
         } else {
             std::string what = ex.what();
