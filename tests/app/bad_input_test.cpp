@@ -178,5 +178,21 @@ TEST(BadInput, CountersAtTheIntegerLimitDoNotOverflow) {
     EXPECT_GE(arrows[6].at("result").get<int>(), 1) << arrows[6];
 }
 
+// The fuzzer's seed sessions (edge numbers among them) through the real driver: one reply a
+// line, never an abort.
+TEST(BadInput, EveryFuzzSeedLineGetsOneReply) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(MORPHRACE_SOURCE_DIR) + "/fuzz/seeds-drive")) {
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find_first_not_of(" \t\r") != std::string::npos && line.find("\"quit\"") == std::string::npos) lines.push_back(line);
+        }
+        TempDir data;
+        const auto replies = drive(data, lines);
+        for (const auto& r : replies) EXPECT_TRUE(r.contains("ok")) << r;
+    }
+}
+
 }  // namespace
 }  // namespace mr::app_test
