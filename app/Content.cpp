@@ -1,15 +1,16 @@
 #include "app/Content.h"
 
-#include "app/DemoScene.h"
 #include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
+#include "screens/sound/SoundToggle.h"
 
 namespace mr::app {
 
 void installContent(Engine& engine) {
-    installDemo(engine);
     game::registerGameComponents(engine);
     menus::registerMenuComponents(engine);
+    // The player's sound switch holds from the first frame on, whatever scene opens first.
+    menus::SoundToggle::applyStored(engine);
 }
 
 }  // namespace mr::app

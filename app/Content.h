@@ -1,6 +1,6 @@
 #pragma once
-// Everything the executable adds to a bare engine: the component types of the demo and of the
-// game's layers. One line per layer.
+// Everything the executable adds to a bare engine: the component types of the game's layers.
+// One line per layer.
 namespace mr {
 class Engine;
 }

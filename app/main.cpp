@@ -7,7 +7,6 @@ int main(int argc, char** argv) {
     CLI::App cli{"morphrace: a racing game where the racer turns into the vehicle each stretch of track demands"};
     cli.require_subcommand(0, 1);
     mr::app::CommandTable commands(cli);
-    mr::app::addDemoCommand(commands);
     mr::app::addDriveCommand(commands);
     mr::app::addScreenshotCommand(commands);
     mr::app::addPlayCommand(commands);

@@ -35,6 +35,8 @@ inline constexpr int kAvailableStateCount = 19;
 
 // The kind's name as scene files write it ("SNOW_MOBILE"); "" for a value outside the kinds.
 std::string_view nameOf(AvailableState kind);
+// The kind as players read it on buttons and signs ("Snow mobile"); "" outside the kinds.
+std::string_view displayName(AvailableState kind);
 
 }  // namespace mr::game
 

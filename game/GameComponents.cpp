@@ -4,6 +4,13 @@
 #include "game/constant.h"
 #include "game/forms/FormTweens.h"
 #include "game/forms/PlayerStates.h"
+#include "game/hud/FormButtons.h"
+#include "game/hud/LevelCaption.h"
+#include "game/hud/RaceControls.h"
+#include "game/hud/RaceProgress.h"
+#include "game/hud/RaceSounds.h"
+#include "game/hud/RunSummary.h"
+#include "game/hud/WrongFormCue.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelController.h"
@@ -12,7 +19,9 @@
 #include "game/player/PlayerController.h"
 #include "game/track/CarTrigger.h"
 #include "game/track/TriggerPlayer.h"
+#include "game/track/ZoneSign.h"
 #include "game/track/checkPoints.h"
+#include "screens/ScreenComponents.h"
 
 #include <string>
 
@@ -21,6 +30,7 @@ namespace mr::game {
 void registerGameComponents(Engine& engine) {
     TypeRegistry& types = engine.types();
     if (types.find("GamePlay")) return;  // already registered with this engine
+    menus::registerScreenComponents(engine);
     types.add<GameManager>("GameManager");
     types.add<GamePlay>("GamePlay");
     types.add<LevelController>("LevelController");
@@ -31,6 +41,14 @@ void registerGameComponents(Engine& engine) {
     types.add<TriggerPlayer>("TriggerPlayer");
     types.add<checkPoints>("checkPoints");
     types.add<CarTrigger>("CarTrigger");
+    types.add<ZoneSign>("ZoneSign");
+    types.add<RaceControls>("RaceControls");
+    types.add<FormButtons>("FormButtons");
+    types.add<WrongFormCue>("WrongFormCue");
+    types.add<RaceProgress>("RaceProgress");
+    types.add<LevelCaption>("LevelCaption");
+    types.add<RunSummary>("RunSummary");
+    types.add<RaceSounds>("RaceSounds");
 
     engine.statics()
         .add("constant")

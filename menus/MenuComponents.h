@@ -5,8 +5,8 @@ class Engine;
 
 namespace mr::menus {
 
-// Registers the menus' components (loading screens, main menu, shop, click sound, timed
-// activation, small scene behaviours) with the engine's type tables.
+// Registers the menus' components (main menu, level selection, shop, small scene behaviours),
+// and what they share with the gameplay screen, with the engine's type tables.
 void registerMenuComponents(Engine& engine);
 
 }  // namespace mr::menus

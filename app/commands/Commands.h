@@ -4,8 +4,6 @@ namespace mr::app {
 
 class CommandTable;
 
-// `demo`: the headless engine demo.
-void addDemoCommand(CommandTable& table);
 // `drive`: the automation interface (JSON lines on standard input and output).
 void addDriveCommand(CommandTable& table);
 // `screenshot`: the game's picture after a repeatable run, drawn off screen, as PNG.

@@ -71,7 +71,7 @@ int play(const PlayArgs& args) {
 
 void addPlayCommand(CommandTable& table) {
     auto args = std::make_shared<PlayArgs>();
-    CLI::App& cmd = table.add("play", "Play in a window (F1: debug view; 1-9: forms; Escape: pause)",
+    CLI::App& cmd = table.add("play", "Play in a window (F1: debug view; 1-9, 0 and Q-O: forms; Escape: pause)",
                               [args] { return play(*args); });
     cmd.add_option("--width", args->width, "Window width (default 540)")->check(CLI::Range(160, 8192));
     cmd.add_option("--height", args->height, "Window height (default 960)")->check(CLI::Range(160, 8192));

@@ -19,8 +19,9 @@ std::shared_ptr<const ValueCodec> audioClipCodec() {
             }
             std::string expected;
             if (in.is_string()) {
-                if (auto made = AudioClip::fromText(in.get_ref<const std::string&>(), expected)) {
-                    clip = std::make_shared<const AudioClip>(std::move(*made));
+                // Shared by text: every load of a scene gets the same clips, made on first play.
+                if (auto shared = AudioClip::shared(in.get_ref<const std::string&>(), expected)) {
+                    clip = std::move(shared);
                     return true;
                 }
             }

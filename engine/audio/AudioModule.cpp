@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mr {
 
@@ -12,6 +13,8 @@ AudioModule::AudioModule() : backend_(std::make_shared<NullAudioBackend>()) {}
 void AudioModule::setBackend(std::shared_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
 }
+
+void AudioModule::setMasterVolume(float volume) { masterVolume_ = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f); }
 
 void AudioModule::record(AudioEvent event) {
     events_.push_back(std::move(event));

@@ -48,6 +48,10 @@ public:
     // Everything sounding now, source by source.
     std::vector<PlayingSound> playing() const;
 
+    // Scales every source's gain: 0 mutes the game (the player's sound switch), 1 leaves it as is.
+    float masterVolume() const { return masterVolume_; }
+    void setMasterVolume(float volume);
+
     void afterRoutines(float scaledDt, float unscaledDt) override;
     void componentDestroyed(Component& component) override;
 
@@ -61,6 +65,7 @@ private:
     std::deque<AudioEvent> events_;
     std::size_t eventCount_ = 0;
     std::uint64_t nextVoice_ = 1;
+    float masterVolume_ = 1.0f;
     std::vector<WeakRef<AudioSource>> sources_;
     std::vector<WeakRef<AudioSource>> scratch_;
 };

@@ -34,7 +34,9 @@ bool AudioSource::readyToPlay(const char* what, const AudioClip* which) const {
 float AudioSource::effectivePitch() const { return clampOr(pitch, 0.0f, 3.0f, 1.0f); }
 
 float AudioSource::gainOf(const Voice& v) const {
-    return clampOr(volume, 0.0f, 1.0f, 0.0f) * clampOr(v.volumeScale, 0.0f, 1.0f, 0.0f);
+    const AudioModule* module = engine().findModule<AudioModule>();
+    const float master = module ? module->masterVolume() : 1.0f;
+    return clampOr(volume, 0.0f, 1.0f, 0.0f) * clampOr(v.volumeScale, 0.0f, 1.0f, 0.0f) * master;
 }
 
 AudioSource::Voice AudioSource::makeVoice(std::shared_ptr<const AudioClip> c, float volumeScale, bool oneShot) {

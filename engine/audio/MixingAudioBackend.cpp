@@ -6,7 +6,8 @@
 namespace mr {
 
 void MixingAudioBackend::start(const VoiceStart& voice) {
-    if (!voice.clip || voice.clip->samples.empty() || voice.clip->sampleRate <= 0) return;
+    // A generated clip makes its samples here, on its first play, not in the device's thread.
+    if (!voice.clip || voice.clip->pcm().empty() || voice.clip->sampleRate <= 0) return;
     std::lock_guard lock(mutex_);
     voices_.push_back({voice, 0.0, false});
 }
@@ -38,7 +39,7 @@ void MixingAudioBackend::mix(float* out, int frames, int sampleRate) {
     std::lock_guard lock(mutex_);
     for (auto& v : voices_) {
         if (v.paused) continue;
-        const std::vector<float>& s = v.start.clip->samples;
+        const std::vector<float>& s = v.start.clip->pcm();
         const double size = static_cast<double>(s.size());
         const double step = static_cast<double>(v.start.clip->sampleRate) * v.start.pitch / sampleRate;
         if (!(step > 0.0)) continue;
@@ -55,7 +56,7 @@ void MixingAudioBackend::mix(float* out, int frames, int sampleRate) {
             v.position += step;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.start.loop && v.position >= static_cast<double>(v.start.clip->samples.size()); });
+    std::erase_if(voices_, [](const Voice& v) { return !v.start.loop && v.position >= static_cast<double>(v.start.clip->frameCount()); });
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

@@ -27,14 +27,6 @@ void Component::setEnabled(bool on) {
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyRequested_; }
 
-bool Component::callHandler(std::string_view method) {
-    const TypeInfo* type = typeInfo();
-    const HandlerInfo* handler = type ? type->handler(method) : nullptr;
-    if (!handler || handler->arg != ArgKind::None) return false;
-    handler->call(*this, HandlerArg{});
-    return true;
-}
-
 void Component::Invoke(std::string_view method, float delaySeconds) {
     engine().delayedCalls().schedule(*this, method, delaySeconds);
 }

@@ -41,10 +41,6 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Runs this component's registered handler `method` that takes no argument, as a scene binding
-    // would. False if its type has no such handler.
-    bool callHandler(std::string_view method);
-
     // Calls the registered handler `method` after `delaySeconds` of scaled time.
     void Invoke(std::string_view method, float delaySeconds);
     void CancelInvoke();

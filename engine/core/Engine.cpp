@@ -84,18 +84,6 @@ GameObject* Engine::findByPath(std::string_view path) const {
     return nullptr;
 }
 
-Component* Engine::findComponentByTypeName(std::string_view typeName, bool includeInactive) const {
-    const TypeInfo* type = types_.find(typeName);
-    if (!type) return nullptr;
-    for (const auto& o : objects_) {
-        if (o->destroyRequested_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-        for (const auto& c : o->components_) {
-            if (!c->destroyRequested_ && std::type_index(typeid(*c)) == type->type) return c.get();
-        }
-    }
-    return nullptr;
-}
-
 void Engine::collectLive(std::vector<Component*>& out, unsigned hook) const {
     if (hookedStale_) {
         hooked_.clear();

@@ -84,10 +84,6 @@ public:
         return out;
     }
 
-    // The first component registered under `typeName`, in load order. For layers that must reach
-    // a component of a layer built on top of them, without including it.
-    Component* findComponentByTypeName(std::string_view typeName, bool includeInactive = false) const;
-
     // Modules run in the order added within each phase of the frame.
     template <class T>
     T& addModule(std::unique_ptr<T> module) {

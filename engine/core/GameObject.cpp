@@ -33,6 +33,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         parent_->children_.push_back(this);
         sceneHandle_ = parent_->sceneHandle_;
     }
+    transform_.parentChanged();
     if (worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);

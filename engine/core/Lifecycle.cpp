@@ -132,6 +132,7 @@ void Engine::processDestroyQueue() {
             if (GameObject* p = o->parent_; p && !p->destroyRequested_) {
                 p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), o), p->children_.end());
                 o->parent_ = nullptr;
+                o->transform_.parentChanged();
             }
         }
         removeDeadObjects();

@@ -50,9 +50,37 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+void Transform::refresh() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (const Transform* p = parent()) {
+        const World& up = p->world();
+        world_.matrix = up.matrix * local;
+        world_.rotation = glm::normalize(up.rotation * localRotation_);
+        world_.scale = up.scale * localScale_;
+    } else {
+        world_.matrix = local;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    stale_ = false;
+}
+
+void Transform::changed() {
+    if (stale_) return;
+    stale_ = true;
+    ++changes_;
+    for (GameObject* child : owner_.children()) child->transform().changed();
+}
+
+void Transform::markLineage() {
+    ++lineage_;
+    for (GameObject* child : owner_.children()) child->transform().markLineage();
+}
+
+void Transform::parentChanged() {
+    changed();
+    markLineage();
 }
 
 void Transform::setRotation(const glm::quat& world) {
@@ -60,26 +88,10 @@ void Transform::setRotation(const glm::quat& world) {
     setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
-}
-
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
-}
-
-glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::setPosition(const glm::vec3& world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    changed();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

@@ -1,8 +1,14 @@
 #pragma once
 // Position, rotation and scale of a GameObject, local to its parent, with world-space views.
 // Axes: +X right, +Y up, +Z forward. Euler angles are degrees, applied Z, then X, then Y.
+//
+// The world views are kept, not recomputed from the ancestors on every call: a change marks the
+// transform and everything below it stale, and the next read brings a stale one up to date from
+// its parent. The same marks count changes, so the physics can tell what moved since it looked.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
 
 namespace mr {
 
@@ -20,27 +26,36 @@ public:
     Transform* parent() const;
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        changed();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        changed();
+    }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        changed();
+    }
     glm::vec3 localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
-    void setLocalEulerAngles(const glm::vec3& e) { localRotation_ = quatFromEulerDegrees(e); }
+    void setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(quatFromEulerDegrees(e)); }
 
-    glm::vec3 position() const;
+    glm::vec3 position() const { return glm::vec3(world().matrix[3]); }
     void setPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    const glm::quat& rotation() const { return world().rotation; }
     void setRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const { return eulerDegreesFromQuat(rotation()); }
     void setEulerAngles(const glm::vec3& e) { setRotation(quatFromEulerDegrees(e)); }
-    glm::vec3 lossyScale() const;
+    const glm::vec3& lossyScale() const { return world().scale; }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-    glm::mat4 localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const { return world().matrix; }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
@@ -48,11 +63,39 @@ public:
     // Rotates by Euler degrees about the object's own axes.
     void Rotate(const glm::vec3& eulerDegrees) { setLocalRotation(localRotation_ * quatFromEulerDegrees(eulerDegrees)); }
 
+    // Grows whenever the world pose or scale may have changed (a local value of this transform or
+    // of an ancestor, or the parent itself). Equal counts: nothing moved in between.
+    std::uint64_t changeCount() const { return changes_; }
+    // Grows whenever this transform or an ancestor was given another parent.
+    std::uint64_t lineageCount() const { return lineage_; }
+    // GameObject calls this after re-parenting.
+    void parentChanged();
+
 private:
+    struct World {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+
+    const World& world() const {
+        if (stale_) refresh();
+        return world_;
+    }
+    void refresh() const;
+    // Marks this transform and everything below it stale. A stale transform's descendants are
+    // all stale already, so the walk stops there.
+    void changed();
+    void markLineage();
+
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable World world_;
+    mutable bool stale_ = true;
+    std::uint64_t changes_ = 0;
+    std::uint64_t lineage_ = 0;
 };
 
 }  // namespace mr

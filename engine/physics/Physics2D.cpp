@@ -168,11 +168,13 @@ void Physics2D::fixedStep(float dt) {
         if (!c->isActiveAndEnabled()) w.leaving.push_back(c);
     }
     for (Collider2D* c : w.leaving) removeCollider(*c);
+    w.pairs.clear();
+    // An empty world has nothing to report; Box2D would still read its timers on every step.
+    if (w.colliders.empty()) return;
     for (Collider2D* c : w.colliders) place(*c->slot_);
 
     w.world.Step(dt, 1, 1);
 
-    w.pairs.clear();
     for (b2Contact* contact = w.world.GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching()) continue;
         Collider2D* x = physics_detail::slotOf(contact->GetFixtureA()).collider;

@@ -26,15 +26,6 @@ namespace {
 
 constexpr float kMinMass = 1e-7f;
 
-// Changes when the collider's object is moved under other ancestors.
-std::uintptr_t ancestorKey(const GameObject& o) {
-    std::uintptr_t key = 0;
-    for (const GameObject* p = o.parent(); p; p = p->parent()) {
-        key = key * 1000003u ^ reinterpret_cast<std::uintptr_t>(p);
-    }
-    return key;
-}
-
 // The nearest body in the world on the object or its ancestors.
 Rigidbody* findBody(const GameObject& o) {
     for (const GameObject* g = &o; g; g = g->parent()) {
@@ -51,6 +42,17 @@ int childIndex(const btCompoundShape& compound, const btCollisionShape* shape) {
         if (compound.getChildShape(i) == shape) return i;
     }
     return -1;
+}
+
+bool isIdentity(const btTransform& x) {
+    return x.getOrigin() == btVector3(0, 0, 0) && x.getBasis() == btMatrix3x3::getIdentity();
+}
+
+// What the body collides through: its one solid collider's shape when that sits at the body's
+// origin, else the compound of them all.
+btCollisionShape* bodyShapeOf(BodySlot& s) {
+    if (s.compound.getNumChildShapes() == 1 && isIdentity(s.compound.getChildTransform(0))) return s.compound.getChildShape(0);
+    return &s.compound;
 }
 
 void applyMass(BodySlot& s) {
@@ -72,9 +74,21 @@ void applyMass(BodySlot& s) {
 
 }  // namespace
 
+void PhysicsWorld::useBodyShape(BodySlot& s, btCollisionShape* shape) {
+    btRigidBody& b = *s.body;
+    if (b.getCollisionShape() == shape) return;
+    WorldState& w = *state_;
+    // Pairs of the body keep algorithms made for its old shape: they go with it.
+    if (s.inWorld && b.getBroadphaseHandle()) {
+        w.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.getBroadphaseHandle(), &w.dispatcher);
+    }
+    b.setCollisionShape(shape);
+}
+
 void PhysicsWorld::finishBody(BodySlot& s) {
     WorldState& w = *state_;
     btRigidBody& b = *s.body;
+    if (s.paramsDirty || s.shapeDirty) useBodyShape(s, bodyShapeOf(s));
     if (s.paramsDirty) {
         if (s.inWorld) w.dynamics.removeRigidBody(&b);
         int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -158,45 +172,15 @@ void PhysicsWorld::syncBodies(float dt) {
     }
 }
 
-namespace {
-
-bool chainUnchanged(const ColliderSlot& slot, const GameObject& o) {
-    int i = 0;
-    for (const GameObject* g = &o; g; g = g->parent(), ++i) {
-        if (i >= slot.chainLength) return false;
-        const ColliderSlot::Link& l = slot.chain[static_cast<std::size_t>(i)];
-        const Transform& t = g->transform();
-        if (l.object != g || l.position != t.localPosition() || l.rotation != t.localRotation() || l.scale != t.localScale()) {
-            return false;
-        }
-    }
-    return i == slot.chainLength;
-}
-
-void rememberChain(ColliderSlot& slot, const GameObject& o) {
-    int i = 0;
-    for (const GameObject* g = &o; g; g = g->parent(), ++i) {
-        if (i >= ColliderSlot::kMaxChain) {
-            slot.chainLength = 0;  // too deep to cache: synced in full every step
-            return;
-        }
-        const Transform& t = g->transform();
-        slot.chain[static_cast<std::size_t>(i)] = {g, t.localPosition(), t.localRotation(), t.localScale()};
-    }
-    slot.chainLength = i;
-}
-
-}  // namespace
-
 void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
     Collider& c = *slot.collider;
     const GameObject& o = c.gameObject();
     const Transform& t = o.transform();
 
     const bool isStatic = !slot.body && !slot.controller;
-    if (!force && !state_->bodiesChanged && isStatic && slot.attached && slot.poseValid && slot.chainLength > 0 &&
-        (c.isTrigger && !slot.controller) == slot.trigger && c.center == slot.cachedCenter && chainUnchanged(slot, o) &&
-        c.shapeFor(slot.cachedAbsScale) == slot.desc) {
+    const bool trigger = c.isTrigger && !slot.controller;
+    if (!force && !state_->bodiesChanged && isStatic && slot.attached && slot.poseValid && t.changeCount() == slot.seenChange &&
+        trigger == slot.trigger && c.center == slot.cachedCenter && c.shapeFor(slot.cachedAbsScale) == slot.desc) {
         return;
     }
 
@@ -204,33 +188,36 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
     const ShapeDesc desc = c.shapeFor(absScale);
     if (!slot.shape || desc != slot.desc) rebuildShape(slot, desc);
 
-    const bool trigger = c.isTrigger && !slot.controller;
-    const std::uintptr_t key = ancestorKey(o);
-    if (force || state_->bodiesChanged || key != slot.chainKey || trigger != slot.trigger) {
+    if (force || state_->bodiesChanged || t.lineageCount() != slot.seenLineage || trigger != slot.trigger) {
         Rigidbody* body = slot.controller ? nullptr : findBody(o);
         if (force || !slot.attached || body != slot.body || trigger != slot.trigger) {
             detach(slot);
             slot.trigger = trigger;
             attach(slot, body);
         }
-        slot.chainKey = key;
+        slot.seenLineage = t.lineageCount();
     }
 
-    glm::vec3 pos = t.TransformPoint(c.center);
-    glm::quat rot = slot.controller ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : t.rotation();
-    if (slot.body) {
-        const Transform& bt = slot.body->transform();
-        const glm::quat inv = glm::inverse(bt.rotation());
-        pos = inv * (pos - bt.position());
-        rot = glm::normalize(inv * rot);
+    glm::vec3 pos(0.0f);
+    glm::quat rot(1.0f, 0.0f, 0.0f, 0.0f);
+    if (slot.body && &slot.body->gameObject() == &o && c.center == glm::vec3(0.0f)) {
+        // On the body's own object, at its origin: the body's own pose, whatever it is.
+    } else {
+        pos = t.TransformPoint(c.center);
+        rot = slot.controller ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : t.rotation();
+        if (slot.body) {
+            const Transform& bt = slot.body->transform();
+            const glm::quat inv = glm::inverse(bt.rotation());
+            pos = inv * (pos - bt.position());
+            rot = glm::normalize(inv * rot);
+        }
     }
     if (isStatic) {
-        rememberChain(slot, o);
         slot.cachedCenter = c.center;
         slot.cachedAbsScale = absScale;
-    } else {
-        slot.chainLength = 0;
     }
+    // Read after the world views above, which brought the Transform up to date.
+    slot.seenChange = t.changeCount();
     if (slot.poseValid && pos == slot.posePos && rot == slot.poseRot) return;
     slot.posePos = pos;
     slot.poseRot = rot;
@@ -244,6 +231,14 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
         slot.solid->setWorldTransform(toBt(pos, rot));
         state_->dynamics.updateSingleAabb(slot.solid.get());
     }
+    if (isStatic) placeStaticProbe(slot);
+}
+
+void PhysicsWorld::placeStaticProbe(ColliderSlot& slot) {
+    // Static probes sleep: the trigger world refreshes only the bounds of what moves, and a
+    // static one's only here, when its pose changed.
+    slot.probe.setWorldTransform(slot.solid ? slot.solid->getWorldTransform() : toBt(slot.posePos, slot.poseRot));
+    if (slot.probeInWorld) state_->triggers.updateSingleAabb(&slot.probe);
 }
 
 void PhysicsWorld::rebuildShape(ColliderSlot& slot, const ShapeDesc& desc) {
@@ -257,6 +252,7 @@ void PhysicsWorld::rebuildShape(ColliderSlot& slot, const ShapeDesc& desc) {
         bs.compound.removeChildShape(old.get());
         bs.compound.addChildShape(toBt(slot.posePos, slot.poseRot), shape.get());
         bs.shapeDirty = true;
+        useBodyShape(bs, &bs.compound);  // never the freed shape, not even until the body is finished
     }
     if (slot.solid) {
         w.dynamics.removeCollisionObject(slot.solid.get());
@@ -282,13 +278,16 @@ void PhysicsWorld::attach(ColliderSlot& slot, Rigidbody* body) {
     slot.body = body;
     slot.attached = true;
     slot.poseValid = false;
+    slot.probe.forceActivationState(body || slot.controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (slot.controller || (!slot.trigger && !body)) {
         slot.solid = std::make_unique<btCollisionObject>();
         slot.solid->setCollisionShape(slot.shape.get());
         slot.solid->setUserPointer(&slot);
         slot.solid->setCollisionFlags(slot.controller ? btCollisionObject::CF_KINEMATIC_OBJECT
                                                       : btCollisionObject::CF_STATIC_OBJECT);
-        if (slot.controller) slot.solid->setActivationState(DISABLE_DEACTIVATION);
+        // Static geometry sleeps, as Bullet does with static bodies: the world then skips its
+        // bounds on every step (they change only through syncCollider).
+        slot.solid->forceActivationState(slot.controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         slot.solid->setWorldTransform(toBt(slot.posePos, slot.poseRot));
         addSolid(slot);
     } else if (!slot.trigger) {
@@ -305,6 +304,7 @@ void PhysicsWorld::detach(ColliderSlot& slot) {
         BodySlot& bs = *slot.body->slot_;
         bs.compound.removeChildShape(slot.shape.get());
         bs.shapeDirty = true;
+        useBodyShape(bs, &bs.compound);
     }
     slot.inCompound = false;
     if (slot.solid) {

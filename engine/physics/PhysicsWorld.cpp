@@ -27,6 +27,9 @@ WorldState::WorldState() {
     sphereBox.registerWith(triggerDispatcher);
     dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     triggers.getPairCache()->setOverlapFilterCallback(&filter);
+    // Bounds are refreshed for what is awake only; static objects and probes sleep (PhysicsSync).
+    dynamics.setForceUpdateAllAabbs(false);
+    triggers.setForceUpdateAllAabbs(false);
 }
 
 }  // namespace physics_detail

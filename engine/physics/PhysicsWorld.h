@@ -33,6 +33,8 @@
 #include <cstddef>
 #include <memory>
 
+class btCollisionShape;
+
 namespace mr {
 
 class CharacterController;
@@ -91,6 +93,8 @@ private:
     void rebuildShape(physics_detail::ColliderSlot& slot, const ShapeDesc& desc);
     void refreshProbe(physics_detail::ColliderSlot& slot);
     void addSolid(physics_detail::ColliderSlot& slot);
+    void placeStaticProbe(physics_detail::ColliderSlot& slot);
+    void useBodyShape(physics_detail::BodySlot& slot, btCollisionShape* shape);
 
     Engine& engine_;
     std::unique_ptr<physics_detail::WorldState> state_;

@@ -68,15 +68,13 @@ void deliver(TriggerPairs::Kind kind, Collider& a, GameObject* extraA, Collider&
 
 void PhysicsWorld::findOverlaps() {
     WorldState& w = *state_;
+    // Only what moves is placed again; static probes were placed when their pose changed.
     for (Collider* c : w.colliders) {
         ColliderSlot& s = *c->slot_;
-        const btTransform pose = toBt(s.posePos, s.poseRot);
         if (s.body) {
-            s.probe.setWorldTransform(s.body->slot_->body->getWorldTransform() * pose);
-        } else if (s.solid) {
+            s.probe.setWorldTransform(s.body->slot_->body->getWorldTransform() * toBt(s.posePos, s.poseRot));
+        } else if (s.controller && s.solid) {
             s.probe.setWorldTransform(s.solid->getWorldTransform());
-        } else {
-            s.probe.setWorldTransform(pose);
         }
     }
     // Persistent manifolds keep old points that only the solver would retire (a point whose

@@ -27,7 +27,17 @@ bool PrefabLibrary::isValidName(const std::string& name) {
 
 void PrefabLibrary::add(const std::string& name, nlohmann::json objectTemplate) {
     failures_.erase(name);
+    scenes_.clear();  // they may have been expanded from the template this replaces
     templates_[name] = std::move(objectTemplate);
+}
+
+std::shared_ptr<const SceneDef> PrefabLibrary::expandedScene(const std::string& label, std::string_view text) const {
+    auto it = scenes_.find(label);
+    return it != scenes_.end() && it->second.text == text ? it->second.scene : nullptr;
+}
+
+void PrefabLibrary::keepExpandedScene(const std::string& label, std::string_view text, std::shared_ptr<const SceneDef> scene) {
+    scenes_[label] = {std::string(text), std::move(scene)};
 }
 
 const nlohmann::json* PrefabLibrary::find(const std::string& name, std::string& error) {

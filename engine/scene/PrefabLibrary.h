@@ -2,11 +2,19 @@
 // Prefab templates shared by every scene: one object template per file, <dir>/<Name>.json
 // (a name such as "forms/Car" reads <dir>/forms/Car.json), read on first use. Scenes also carry
 // templates of their own (a file's "prefabs" section), which the parser looks at first.
+//
+// The library also keeps the scenes read through it, parsed and expanded: a scene whose text is
+// the same as at its last load is not parsed or expanded again (every gameplay level reloads
+// the same file).
+#include "engine/scene/SceneDef.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace mr {
 
@@ -23,6 +31,10 @@ public:
     // The template named `name`, or null with `error` saying why (unknown, unreadable, malformed).
     const nlohmann::json* find(const std::string& name, std::string& error);
 
+    // The scene `label` as it was expanded from exactly this text, or null.
+    std::shared_ptr<const SceneDef> expandedScene(const std::string& label, std::string_view text) const;
+    void keepExpandedScene(const std::string& label, std::string_view text, std::shared_ptr<const SceneDef> scene);
+
     // Names that can be files: parts joined by '/', each of letters, digits, ' ', '_', '-', '.',
     // not empty and not starting with '.'.
     static bool isValidName(const std::string& name);
@@ -32,6 +44,11 @@ private:
     std::filesystem::path root_;
     std::map<std::string, nlohmann::json, std::less<>> templates_;
     std::map<std::string, std::string, std::less<>> failures_;
+    struct Expanded {
+        std::string text;
+        std::shared_ptr<const SceneDef> scene;
+    };
+    std::map<std::string, Expanded, std::less<>> scenes_;  // by label, the last text of each
 };
 
 }  // namespace mr

@@ -5,6 +5,7 @@
 #include "engine/scene/AssetFile.h"
 #include "engine/scene/SceneAssembler.h"
 #include "engine/scene/SceneError.h"
+#include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneParser.h"
 
 
@@ -22,13 +23,18 @@ SceneLoadResult failed(Engine& engine, SceneError error, const std::string& file
 }  // namespace
 
 SceneLoadResult loadSceneText(Engine& engine, std::string_view text, const std::string& fileLabel, PrefabLibrary* prefabs) {
-    std::string parseError;
-    auto root = parseJsonText(text, parseError);
-    if (!root) return failed(engine, SceneError{"", "", "", "", "valid JSON, but: " + parseError}, fileLabel);
+    std::shared_ptr<const SceneDef> def = prefabs ? prefabs->expandedScene(fileLabel, text) : nullptr;
     try {
-        SceneParser parser(prefabs);
-        const SceneDef def = parser.parse(*root);
-        SceneAssembler(engine).assemble(def, fileLabel);
+        if (!def) {
+            std::string parseError;
+            auto root = parseJsonText(text, parseError);
+            if (!root) return failed(engine, SceneError{"", "", "", "", "valid JSON, but: " + parseError}, fileLabel);
+            SceneParser parser(prefabs);
+            auto parsed = std::make_shared<const SceneDef>(parser.parse(*root));
+            if (prefabs) prefabs->keepExpandedScene(fileLabel, text, parsed);
+            def = std::move(parsed);
+        }
+        SceneAssembler(engine).assemble(*def, fileLabel);
     } catch (const SceneLoadFailure& f) {
         return failed(engine, f.error, fileLabel);
     }

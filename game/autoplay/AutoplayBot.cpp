@@ -1,12 +1,12 @@
 #include "game/autoplay/AutoplayBot.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/BoxCollider.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelController.h"
 #include "game/player/PlayerController.h"
-#include "game/track/TriggerPlayer.h"
+#include "game/hud/FormButtons.h"
+#include "game/track/ZoneSign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,13 +63,8 @@ void AutoplayBot::openScreen(GamePlay& gameplay) {
     endPressed_ = false;
     formPresses_ = 0;
     zones_.clear();
-    for (TriggerPlayer* trigger : engine_.FindObjectsOfType<TriggerPlayer>()) {
-        const BoxCollider* box = trigger->GetComponent<BoxCollider>();
-        if (!box) continue;
-        const Transform& t = trigger->transform();
-        const float centre = t.position().z + box->center.z * t.lossyScale().z;
-        const float half = 0.5f * std::abs(box->size.z * t.lossyScale().z);
-        zones_.push_back({centre - half, centre + half, trigger});
+    for (const ZoneSign* sign : engine_.FindObjectsOfType<ZoneSign>()) {
+        zones_.push_back({sign->zoneStart(), sign->zoneEnd(), sign->form, sign->stops, sign});
     }
     std::sort(zones_.begin(), zones_.end(), [](const Zone& a, const Zone& b) { return a.from < b.from; });
 }
@@ -83,24 +78,6 @@ const AutoplayBot::Zone* AutoplayBot::zoneAt(float z) const {
     return found;
 }
 
-int AutoplayBot::formNumberFor(AvailableState kind, const Zone& zone) const {
-    GameManager* registry = GameManager::get();
-    PlayerController* controller = registry ? registry->playerController.get() : nullptr;
-    if (!controller) return -1;
-    const TriggerPlayer& trigger = *zone.trigger;
-    for (std::size_t i = 0; i < controller->totalPlayer.size(); ++i) {
-        const PlayerStates* form = controller->totalPlayer[i].get();
-        if (!form || form->Current_Player != kind) continue;
-        const int number = static_cast<int>(i);
-        if (trigger.isJustDecideTowhichType && std::find(trigger.requiredPlayer.begin(), trigger.requiredPlayer.end(),
-                                                         number) == trigger.requiredPlayer.end()) {
-            continue;
-        }
-        return number;
-    }
-    return -1;
-}
-
 void AutoplayBot::race(GamePlay& gameplay) {
     GameManager* registry = GameManager::get();
     PlayerController* controller = registry ? registry->playerController.get() : nullptr;
@@ -109,22 +86,18 @@ void AutoplayBot::race(GamePlay& gameplay) {
     // Over a gap no zone lies ahead: the racer keeps its form (a new form would start from its
     // start speed in mid-air).
     const Zone* zone = zoneAt(centre + kRadius + kLookahead);
-    if (!zone || !zone->trigger->isActiveAndEnabled()) return;
+    if (!zone || !zone->sign->isActiveAndEnabled()) return;
     const PlayerStates* current = controller->GetCurrent_Player();
-    const AvailableState wanted = zone->trigger->state;
+    const AvailableState wanted = zone->form;
     if (current && current->Current_Player == wanted && current->isActiveAndEnabled()) return;
-    const int number = formNumberFor(wanted, *zone);
+    const int number = formNumberOf(*controller, static_cast<int>(wanted));
     if (number < 0) return;
+    // A greyed-out button would not be obeyed: wait until the zone that greys it lets go.
+    if (!formAllowedNow(number)) return;
     for (const Zone& z : zones_) {
-        if (z.from >= centre + kRadius || z.to <= centre - kRadius || !z.trigger->isActiveAndEnabled()) continue;
-        const TriggerPlayer& around = *z.trigger;
+        if (z.from >= centre + kRadius || z.to <= centre - kRadius || !z.sign->isActiveAndEnabled()) continue;
         // Still inside a wall that only the current form passes: leaving it first.
-        if (around.isStop && current && around.state == current->Current_Player) return;
-        // Inside a decision zone the press would be ignored.
-        if (around.isJustDecideTowhichType &&
-            std::find(around.requiredPlayer.begin(), around.requiredPlayer.end(), number) == around.requiredPlayer.end()) {
-            return;
-        }
+        if (z.stops && current && z.form == current->Current_Player) return;
     }
     gameplay.Change_Players(number);
     ++formPresses_;

@@ -3,7 +3,9 @@
 // else: presses start once the racer stands at the start, switches to the form the zone ahead
 // demands (only to numbers a decision zone allows), and presses next after a win or restart
 // after a failure. It looks at the scene the way a player looks at the screen: where the racer
-// is, which zones lie ahead and what they demand, which panel shows.
+// is, what the roadside signs announce (a zone's form, where it starts, how long it is, whether
+// it stops other forms), which form buttons are greyed out, which panel shows. It never reads a
+// zone's own fields: if it wins, every zone is announced in time.
 #include "game/AvailableState.h"
 
 #include <cstdint>
@@ -16,7 +18,7 @@ class Engine;
 namespace mr::game {
 
 class GamePlay;
-class TriggerPlayer;
+class ZoneSign;
 
 class AutoplayBot {
 public:
@@ -37,17 +39,18 @@ public:
     static constexpr float kRadius = 0.5f;
 
 private:
+    // A zone as its sign announces it.
     struct Zone {
         float from = 0.0f;
         float to = 0.0f;
-        TriggerPlayer* trigger = nullptr;
+        AvailableState form = AvailableState::MAN;
+        bool stops = false;
+        const ZoneSign* sign = nullptr;
     };
 
     void openScreen(GamePlay& gameplay);
     void race(GamePlay& gameplay);
     const Zone* zoneAt(float z) const;
-    // The number of the first form of `kind` that may be selected now, or -1.
-    int formNumberFor(AvailableState kind, const Zone& zone) const;
 
     Engine& engine_;
     GamePlay* screen_ = nullptr;  // the screen the zones below belong to

@@ -7,6 +7,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelController.h"
 #include "game/player/PlayerController.h"
+#include "screens/sound/soundManager.h"
 
 #include <algorithm>
 #include <string>
@@ -139,9 +140,7 @@ void GamePlay::ResponePositonPlayer() {
 }
 
 void GamePlay::click() {
-    // The shared click sound belongs to the menus, which are built on top of the game: reach the
-    // sound manager through its registered name. No sound manager, no click.
-    if (Component* sound = engine().findComponentByTypeName("soundManager", true)) sound->callHandler("Click");
+    menus::soundManager::playClick();
 }
 
 void GamePlay::startbtnPressed() {

@@ -56,18 +56,23 @@ void PlayerController::Make_Decision(AvailableState available, bool isStop,
                                      AvailableState notrequired) {
     PlayerStates* form = currentPlayer.get();
     if (!form) return;
+    zoneCall_.demanded = available;
     if (form->Current_Player == available) {
+        zoneCall_.verdict = ZoneVerdict::Faster;
         log().info("Increase Speed");
         form->Speed_Increaase();
     } else if (isStop || form->Current_Player == notrequired) {
+        zoneCall_.verdict = ZoneVerdict::Stopped;
         if (CharacterMovement* movement = form->cm.get()) movement->moveSpeed = 0.0f;
     } else {
+        zoneCall_.verdict = ZoneVerdict::Slower;
         log().info("Decrease Speed");
         form->Speed_Decreaase();
     }
 }
 
 void PlayerController::Reverse_Decision() {
+    zoneCall_ = {};
     PlayerStates* form = currentPlayer.get();
     if (!form) return;
     log().info("Revert Speed");

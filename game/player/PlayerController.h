@@ -15,6 +15,15 @@
 
 namespace mr::game {
 
+// What the zone holding the racer made of its form on the last physics step, for the cues the
+// player sees and hears; None outside zones.
+enum class ZoneVerdict { None, Faster, Slower, Stopped };
+
+struct ZoneCall {
+    ZoneVerdict verdict = ZoneVerdict::None;
+    AvailableState demanded = AvailableState::MAN;
+};
+
 class PlayerController : public Behaviour {
 public:
     static void describe(TypeBuilder<PlayerController>& t);
@@ -41,6 +50,11 @@ public:
     void Rotation_Set_Default();
     void DisableAudioSorce();
     void EnableAudioSorce();
+
+    const ZoneCall& lastZoneCall() const { return zoneCall_; }
+
+private:
+    ZoneCall zoneCall_;
 };
 
 }  // namespace mr::game

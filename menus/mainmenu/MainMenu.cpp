@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
 #include "game/constant.h"
-#include "menus/sound/soundManager.h"
+#include "screens/sound/soundManager.h"
 
 namespace mr::menus {
 

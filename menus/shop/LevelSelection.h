@@ -3,7 +3,7 @@
 // Level n sits at index n of both lists (index 0 is not a level).
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "menus/SceneRefs.h"
+#include "screens/SceneRefs.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "engine/core/Saturating.h"
 #include "engine/prefs/Preferences.h"
 #include "game/constant.h"
-#include "menus/sound/soundManager.h"
+#include "screens/sound/soundManager.h"
 
 #include <string>
 

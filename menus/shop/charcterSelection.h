@@ -7,7 +7,7 @@
 #include "engine/core/WeakRef.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
-#include "menus/SceneRefs.h"
+#include "screens/SceneRefs.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/constant.h"
-#include "menus/SceneRefs.h"
+#include "screens/SceneRefs.h"
 
 namespace mr::menus {
 

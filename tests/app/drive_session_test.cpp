@@ -82,20 +82,21 @@ TEST(DriveSession, EveryCommandInOneSession) {
              EXPECT_EQ(paths, (std::vector<std::string>{"Game", "UI", "UI/Play", "UI/Locked", "UI/Panel", "UI/Banner"}));
          }},
         // Reflected fields of every shape the fixture has.
-        {R"({"cmd":"get","path":"Game","component":"DemoSpinner","field":"degreesPerSecond"})", nullptr,
-         [](const json& r) { EXPECT_EQ(r, 90); }},
-        {R"({"cmd":"get","path":"Game","component":"DemoSpinner","field":"banner"})", nullptr, [](const json& r) { EXPECT_EQ(r, "UI/Banner"); }},
-        {R"({"cmd":"get","path":"Game","component":"DemoSpinner","field":"countdown"})", nullptr,
-         [](const json& r) { EXPECT_EQ(r, json({"2", "1"})); }},
+        {R"({"cmd":"get","path":"Game","component":"Loading","field":"speed"})", nullptr, [](const json& r) { EXPECT_EQ(r, 0.5); }},
+        {R"({"cmd":"get","path":"Game","component":"Loading","field":"fillbar"})", nullptr, [](const json& r) { EXPECT_EQ(r, "UI/Panel"); }},
+        {R"({"cmd":"get","path":"Game","component":"SortEnableObjectAfterDelay","field":"EnableTime"})", nullptr,
+         [](const json& r) { EXPECT_EQ(r, json({1, 2})); }},
+        {R"({"cmd":"get","path":"Game","component":"SortEnableObjectAfterDelay","field":"EnableObjects"})", nullptr,
+         [](const json& r) { EXPECT_EQ(r, json({"UI/Banner"})); }},
         {R"({"cmd":"get","path":"UI/Play","component":"RectTransform","field":"size"})", nullptr,
          [](const json& r) { EXPECT_EQ(r, json({200, 60})); }},
         {R"({"cmd":"get","path":"Game","component":"Transform","field":"position"})", nullptr,
          [](const json& r) { EXPECT_EQ(r, json({1, 2, 3})); }},
         {R"({"cmd":"set","path":"Game","component":"Transform","field":"localScale","value":[2,2,2]})", nullptr,
          [](const json& r) { EXPECT_EQ(r, json({2, 2, 2})); }},
-        {R"({"cmd":"set","path":"Game","component":"DemoSpinner","field":"banner","value":"UI/Panel"})", nullptr,
-         [](const json& r) { EXPECT_EQ(r, "UI/Panel"); }},
-        {R"({"cmd":"set","path":"Game","component":"DemoSpinner","field":"banner","value":"UI/Gone"})", "bad_args",
+        {R"({"cmd":"set","path":"Game","component":"SortEnableObjectAfterDelay","field":"DisableobjectOndisable","value":"UI/Panel"})",
+         nullptr, [](const json& r) { EXPECT_EQ(r, "UI/Panel"); }},
+        {R"({"cmd":"set","path":"Game","component":"Loading","field":"fillbar","value":"UI/Gone"})", "bad_args",
          [](const json& r) { EXPECT_NE(r.at("error").get<std::string>().find("nothing is at path 'UI/Gone'"), std::string::npos); }},
         {R"({"cmd":"set","path":"UI/Play","component":"Text","field":"text","value":5})", "bad_args", nullptr},
         {R"({"cmd":"set","path":"UI/Play","component":"Text","field":"text","value":"Start"})", nullptr,
@@ -104,11 +105,11 @@ TEST(DriveSession, EveryCommandInOneSession) {
         {R"({"cmd":"get","path":"UI/Play","component":"Image","field":"color"})", "not_found", nullptr},
         {R"({"cmd":"get","path":"UI/Play","component":"Button","field":"enabled"})", nullptr, [](const json& r) { EXPECT_EQ(r, true); }},
         // Handlers, as a binding would call them.
-        {R"({"cmd":"call","path":"Game","component":"DemoSpinner","method":"SetSpeed","args":[45]})", nullptr, nullptr},
-        {R"({"cmd":"get","path":"Game","component":"DemoSpinner","field":"degreesPerSecond"})", nullptr, [](const json& r) { EXPECT_EQ(r, 45); }},
-        {R"({"cmd":"call","path":"Game","component":"DemoSpinner","method":"SetSpeed","args":["fast"]})", "bad_args", nullptr},
-        {R"({"cmd":"call","path":"Game","component":"DemoSpinner","method":"SetSpeed"})", "bad_args", nullptr},
-        {R"({"cmd":"call","path":"Game","component":"DemoSpinner","method":"Jump"})", "not_found", nullptr},
+        {R"({"cmd":"call","path":"UI/Banner","component":"Text","method":"setText","args":["Ready"]})", nullptr, nullptr},
+        {R"({"cmd":"get","path":"UI/Banner","component":"Text","field":"text"})", nullptr, [](const json& r) { EXPECT_EQ(r, "Ready"); }},
+        {R"({"cmd":"call","path":"UI/Banner","component":"Text","method":"setText","args":[45]})", "bad_args", nullptr},
+        {R"({"cmd":"call","path":"UI/Banner","component":"Text","method":"setText"})", "bad_args", nullptr},
+        {R"({"cmd":"call","path":"UI/Banner","component":"Text","method":"Jump"})", "not_found", nullptr},
         // A bad line in the middle of the session gets an error and the session goes on.
         {R"({"cmd":"step", "frames": )", "bad_json", nullptr},
         {R"([1, 2])", "bad_json", nullptr},
@@ -119,7 +120,7 @@ TEST(DriveSession, EveryCommandInOneSession) {
         // Clicks go through the button's bindings.
         {R"({"cmd":"click","path":"UI/Play"})", nullptr, nullptr},
         {R"({"cmd":"find","path":"UI/Panel"})", nullptr, [](const json& r) { EXPECT_EQ(r.at("activeInHierarchy"), true); }},
-        {R"({"cmd":"get","path":"Game","component":"DemoSpinner","field":"degreesPerSecond"})", nullptr, [](const json& r) { EXPECT_EQ(r, 720); }},
+        {R"({"cmd":"get","path":"UI/Banner","component":"Text","field":"text"})", nullptr, [](const json& r) { EXPECT_EQ(r, "Go!"); }},
         {R"({"cmd":"click","path":"UI/Banner"})", "not_found", nullptr},
         {R"({"cmd":"click","path":"UI/Locked"})", "not_interactable", nullptr},
         {R"({"cmd":"set","path":"UI/Play","component":"GameObject","field":"active","value":false})", nullptr, nullptr},
@@ -169,7 +170,9 @@ TEST(DriveSession, EveryCommandInOneSession) {
              EXPECT_EQ(r.at("reached"), true);
              EXPECT_EQ(r.at("seconds"), 0);
          }},
-        {R"({"cmd":"until","log":"next scene in 1","max_seconds":5})", nullptr, [](const json& r) { EXPECT_EQ(r.at("reached"), true); }},
+        // The timed event plays the clipless source half a second after the start, which logs.
+        {R"({"cmd":"until","log":"on 'Game' has no audio clip","max_seconds":5})", nullptr,
+         [](const json& r) { EXPECT_EQ(r.at("reached"), true); }},
         {R"({"cmd":"until","scene":"Last","max_seconds":5})", nullptr, [](const json& r) { EXPECT_EQ(r.at("reached"), true); }},
         {R"({"cmd":"until","scene":"Elsewhere"})", "bad_args", nullptr},
         {R"({"cmd":"until","scene":"Last","log":"x"})", "bad_args", nullptr},
@@ -177,8 +180,9 @@ TEST(DriveSession, EveryCommandInOneSession) {
         {R"({"cmd":"log","since":0})", nullptr,
          [](const json& r) {
              const auto& lines = r.at("lines");
-             ASSERT_GE(lines.size(), 3u);
-             EXPECT_EQ(lines[0], json({{"n", 0}, {"level", "info"}, {"text", "demo: spinner started on Game"}}));
+             ASSERT_GE(lines.size(), 2u);
+             EXPECT_EQ(lines[0], json({{"n", 0}, {"level", "warning"}, {"text", "Input: unknown axis 'Sideways'"}}));
+             EXPECT_EQ(lines[1], json({{"n", 1}, {"level", "warning"}, {"text", "Play on 'Game' has no audio clip to play"}}));
              EXPECT_EQ(r.at("next").get<std::size_t>(), lines.back().at("n").get<std::size_t>() + 1);
          }},
         {R"({"cmd":"log","since":1000000})", nullptr, [](const json& r) { EXPECT_TRUE(r.at("lines").empty()); }},

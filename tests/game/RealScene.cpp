@@ -3,7 +3,6 @@
 #include "engine/scene/BuildList.h"
 #include "game/GameComponents.h"
 #include "game/constant.h"
-#include "menus/MenuComponents.h"
 
 #include <cstdlib>
 
@@ -17,7 +16,6 @@ std::filesystem::path assetsDir() {
 RealScene::RealScene(std::filesystem::path dataDir) : engine(std::make_unique<Engine>(EngineOptions{false, std::move(dataDir)})) {
     constant::restoreInitialValues();
     registerGameComponents(*engine);
-    menus::registerMenuComponents(*engine);
     installBuildList(*engine, assetsDir());
 }
 

@@ -1,5 +1,6 @@
 // Sound through an SDL audio device: what the engine plays reaches the device, and without a
 // device the game goes on silently.
+#include "tests/render/support/DiskDevice.h"
 #include "tests/support/Spy.h"
 
 #include "render/AudioOutput.h"
@@ -23,6 +24,9 @@
 namespace mr {
 namespace {
 
+using test::DiskDevice;
+using test::letTheDevicePlay;
+
 class AudioOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,40 +48,6 @@ protected:
     AudioSource* source_ = nullptr;
     AudioModule* module_ = nullptr;
 };
-
-// SDL's "disk" driver writes what the device plays to a file, at the pace of a sound card.
-class DiskDevice {
-public:
-    DiskDevice() : file_(std::filesystem::temp_directory_path() / ("morphrace-sound-" + std::to_string(getpid()) + ".raw")) {
-        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
-    }
-    ~DiskDevice() {
-        std::error_code ec;
-        std::filesystem::remove(file_, ec);
-    }
-    DiskDevice(const DiskDevice&) = delete;
-    DiskDevice& operator=(const DiskDevice&) = delete;
-
-    // The loudest sample the device was given.
-    float peak() const {
-        std::ifstream in(file_, std::ios::binary);
-        float s = 0;
-        float loudest = 0;
-        std::size_t count = 0;
-        while (in.read(reinterpret_cast<char*>(&s), sizeof s)) {
-            loudest = std::max(loudest, std::fabs(s));
-            ++count;
-        }
-        EXPECT_GT(count, 0u) << "the device was given no samples";
-        return loudest;
-    }
-
-private:
-    std::filesystem::path file_;
-};
-
-void letTheDevicePlay() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
 TEST_F(AudioOutputTest, WhatTheEnginePlaysReachesTheDevice) {
     DiskDevice device;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
 #include "game/constant.h"
+#include "game/player/PlayerController.h"
 #include "menus/MenuComponents.h"
 
 #include <SDL.h>
@@ -77,6 +78,26 @@ protected:
         frontend_->handle(e);
         e.type = SDL_MOUSEBUTTONUP;
         frontend_->handle(e);
+    }
+
+    void type(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = key;
+        frontend_->handle(e);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        frontend_->handle(e);
+        HeadlessRunner(*engine_).step(2);
+    }
+
+    void window(Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = which;
+        frontend_->handle(e);
+        HeadlessRunner(*engine_).step(2);
     }
 
     std::string errors() const {
@@ -153,6 +174,27 @@ TEST_F(GameScenesInAWindow, ALevelIsDrawnWithItsTrackAndItsStartButton) {
         EXPECT_GT(ink, 3) << child->name() << "'s label '" << label->text << "' is not drawn";
     }
     EXPECT_GT(labelled, 0) << "no form button carries a label";
+}
+
+TEST_F(GameScenesInAWindow, TheWindowsKeysSwitchFormsAndPauseAndFocusLossPauses) {
+    load("Gameplay");
+    clickAt(test::rectOf(at("Canvas/StartPanel/StartButton")).centre());
+    HeadlessRunner(*engine_).step(2);
+    ASSERT_TRUE(game::constant::isGame_Start) << errors();
+    const auto* controller = at("Characters/Character0/Body").GetComponent<game::PlayerController>();
+    type(SDLK_3);
+    EXPECT_EQ(&controller->GetCurrent_Player()->gameObject(), &at("Characters/Character0/Body/Boat"));
+    type(SDLK_q);
+    EXPECT_EQ(&controller->GetCurrent_Player()->gameObject(), &at("Characters/Character0/Body/Cycle"));
+    type(SDLK_ESCAPE);
+    EXPECT_EQ(engine_->time().timeScale(), 0.0f);
+    EXPECT_TRUE(at("Canvas/PausePanel").activeInHierarchy());
+    type(SDLK_ESCAPE);
+    EXPECT_EQ(engine_->time().timeScale(), 1.0f);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(engine_->time().timeScale(), 0.0f);
+    EXPECT_TRUE(at("Canvas/PausePanel").activeInHierarchy());
 }
 
 }  // namespace

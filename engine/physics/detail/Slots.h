@@ -6,7 +6,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,23 +34,15 @@ struct ColliderSlot {
     bool inCompound = false;
     bool trigger = false;  // isTrigger as last attached
     bool attached = false;
-    std::uintptr_t chainKey = 0;  // identifies the chain of ancestors it was attached under
     // Pose of the shape (centre included): in the world when static, relative to the body else.
     glm::vec3 posePos{0.0f};
     glm::quat poseRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool poseValid = false;
-    // A static collider's own values and the local poses of its object and ancestors at its last
-    // full sync: while none of them changes, neither does its world pose, scale or body, and the
-    // step skips the transform arithmetic (most of a level's colliders never move).
-    struct Link {
-        const GameObject* object = nullptr;
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-    };
-    static constexpr int kMaxChain = 8;
-    std::array<Link, kMaxChain> chain{};
-    int chainLength = 0;  // 0: nothing cached
+    // The object's Transform counts as of the last full sync: while its change count and the
+    // collider's own values stand still, a static collider's world pose, scale and body do too,
+    // and the step skips it (most of a level's colliders never move).
+    std::uint64_t seenChange = 0;
+    std::uint64_t seenLineage = 0;
     glm::vec3 cachedCenter{0.0f};
     glm::vec3 cachedAbsScale{1.0f};
 
@@ -62,6 +53,9 @@ struct ColliderSlot {
 
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
+    // Holds the body's solid colliders. A body of a single collider that sits at the body's own
+    // origin collides through that collider's shape directly (see bodyShapeOf), which spares
+    // Bullet a compound pass and the child arrays it allocates for every new pair.
     btCompoundShape compound{false, 0};
     std::unique_ptr<btRigidBody> body;
     // Parameters as last applied.

@@ -1,0 +1,142 @@
+#include "game/hud/FormButtons.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/constant.h"
+#include "game/level/GameManager.h"
+#include "game/player/PlayerController.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace mr::game {
+
+namespace {
+
+constexpr std::array<std::string_view, FormButtons::kKeyCount> kKeys{
+    "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9", "Alpha0",
+    "Q",      "W",      "E",      "R",      "T",      "Y",      "U",      "I",      "O"};
+constexpr std::array<std::string_view, FormButtons::kKeyCount> kLabels{
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Q", "W", "E", "R", "T", "Y", "U", "I", "O"};
+
+PlayerController* controller() {
+    GameManager* registry = GameManager::get();
+    return registry ? registry->playerController.get() : nullptr;
+}
+
+int activeFormNumber(const PlayerController& pc) {
+    const PlayerStates* current = pc.GetCurrent_Player();
+    if (!current || !current->isActiveAndEnabled()) return -1;
+    for (std::size_t i = 0; i < pc.totalPlayer.size(); ++i) {
+        if (pc.totalPlayer[i].get() == current) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Color dimmed(Color c) { return {c.r, c.g, c.b, c.a * 0.4f}; }
+
+}  // namespace
+
+std::string_view FormButtons::keyName(int index) {
+    return index >= 0 && index < kKeyCount ? kKeys[static_cast<std::size_t>(index)] : std::string_view{};
+}
+
+std::string_view FormButtons::keyLabel(int index) {
+    return index >= 0 && index < kKeyCount ? kLabels[static_cast<std::size_t>(index)] : std::string_view{};
+}
+
+bool formAllowedNow(int number) {
+    if (!constant::isStopTochangeRequired) return true;
+    const auto& allowed = constant::currentplaynumbertoenable;
+    return std::find(allowed.begin(), allowed.end(), number) != allowed.end();
+}
+
+int formNumberOf(const PlayerController& pc, int kind) {
+    int first = -1;
+    for (std::size_t i = 0; i < pc.totalPlayer.size(); ++i) {
+        const PlayerStates* form = pc.totalPlayer[i].get();
+        if (!form || static_cast<int>(form->Current_Player) != kind) continue;
+        const int number = static_cast<int>(i);
+        if (formAllowedNow(number)) return number;
+        if (first < 0) first = number;
+    }
+    return first;
+}
+
+void FormButtons::describe(TypeBuilder<FormButtons>& t) {
+    t.field("buttons", &FormButtons::buttons)
+        .field("idleColor", &FormButtons::idleColor)
+        .field("activeColor", &FormButtons::activeColor)
+        .field("disabledColor", &FormButtons::disabledColor)
+        .field("wrongColor", &FormButtons::wrongColor)
+        .field("wantedColor", &FormButtons::wantedColor);
+}
+
+std::optional<int> FormButtons::wantedForm() const {
+    const PlayerController* pc = controller();
+    if (!pc) return std::nullopt;
+    const ZoneCall& call = pc->lastZoneCall();
+    if (call.verdict != ZoneVerdict::Slower && call.verdict != ZoneVerdict::Stopped) return std::nullopt;
+    const int number = formNumberOf(*pc, static_cast<int>(call.demanded));
+    if (number < 0) return std::nullopt;
+    return number;
+}
+
+FormButtons::Look FormButtons::lookOf(int index) const {
+    const PlayerController* pc = controller();
+    const int active = pc ? activeFormNumber(*pc) : -1;
+    const std::optional<int> wanted = wantedForm();
+    if (wanted && index == *wanted) return Look::Wanted;
+    if (index == active) return wanted ? Look::Wrong : Look::Active;
+    if (!formAllowedNow(index)) return Look::Disabled;
+    return Look::Idle;
+}
+
+void FormButtons::Update() {
+    typeKeys();
+    paint();
+}
+
+void FormButtons::typeKeys() {
+    const Input* input = engine().findModule<Input>();
+    // A paused or failed race stands still, and its buttons lie under a panel: keys wait too.
+    if (!input || engine().time().timeScale() == 0.0f) return;
+    const int count = std::min(static_cast<int>(buttons.size()), kKeyCount);
+    for (int i = 0; i < count; ++i) {
+        if (!input->GetKeyDown(keyName(i))) continue;
+        if (GameObject* o = buttons[static_cast<std::size_t>(i)].get()) {
+            if (Button* button = o->GetComponent<Button>()) button->click();
+        }
+    }
+}
+
+void FormButtons::paint() {
+    // The wanted button blinks twice a second so the eye finds it; real time, so it blinks
+    // while the racer stands still too.
+    const bool blinkOn = std::fmod(engine().time().unscaledTime(), 0.5) < 0.3;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        GameObject* o = buttons[i].get();
+        if (!o) continue;
+        const Look look = lookOf(static_cast<int>(i));
+        Color fill = idleColor;
+        switch (look) {
+            case Look::Idle: fill = idleColor; break;
+            case Look::Active: fill = activeColor; break;
+            case Look::Disabled: fill = disabledColor; break;
+            case Look::Wrong: fill = wrongColor; break;
+            case Look::Wanted: fill = blinkOn ? wantedColor : activeColor; break;
+        }
+        if (Image* image = o->GetComponent<Image>()) image->color = fill;
+        for (GameObject* child : o->children()) {
+            if (Text* label = child->GetComponent<Text>()) {
+                label->color = look == Look::Disabled ? dimmed(Color{1, 1, 1, 1}) : Color{1, 1, 1, 1};
+            }
+        }
+    }
+}
+
+}  // namespace mr::game

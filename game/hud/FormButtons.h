@@ -1,0 +1,58 @@
+#pragma once
+// The race's form buttons as the player sees and types them: entry i of `buttons` selects form
+// number i (the scene binds it so) and answers the i-th form key (1..9, 0, then Q..O along the
+// keyboard's top row; each label shows its key). Every frame the buttons show what holds now:
+// the active form lit, the forms a decision zone does not allow greyed out while it holds the
+// racer, and, while a zone slows or stops the racer, its form marked wrong and the wanted one
+// marked to press.
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace mr::game {
+
+class PlayerController;
+
+class FormButtons : public Behaviour {
+public:
+    static void describe(TypeBuilder<FormButtons>& t);
+
+    static constexpr int kKeyCount = 19;
+    // The engine's name of the key for button `index` ("Alpha1", ..., "Q"), "" past the last.
+    static std::string_view keyName(int index);
+    // What a label shows for that key ("1", ..., "Q").
+    static std::string_view keyLabel(int index);
+
+    std::vector<WeakRef<GameObject>> buttons;
+    Color idleColor{0.17f, 0.23f, 0.29f, 1.0f};
+    Color activeColor{0.12f, 0.54f, 0.35f, 1.0f};
+    Color disabledColor{0.17f, 0.23f, 0.29f, 0.35f};
+    Color wrongColor{0.75f, 0.22f, 0.17f, 1.0f};
+    Color wantedColor{0.94f, 0.71f, 0.16f, 1.0f};
+
+    void Update() override;
+
+    enum class Look { Idle, Active, Disabled, Wrong, Wanted };
+    // How button `index` looks now.
+    Look lookOf(int index) const;
+    // The form number the zone holding the racer wants pressed while it slows or stops the racer,
+    // or nothing.
+    std::optional<int> wantedForm() const;
+
+private:
+    void typeKeys();
+    void paint();
+};
+
+// The form number of the first form of `kind` in the racer's list that may be selected now, or
+// -1 (used by the cues and by the autoplay bot, which looks at the same buttons).
+int formNumberOf(const PlayerController& controller, int kind);
+// Whether the form buttons obey form number `number` now (a decision zone may restrict them).
+bool formAllowedNow(int number);
+
+}  // namespace mr::game

@@ -1,0 +1,98 @@
+#include "game/hud/RaceProgress.h"
+
+#include "engine/core/Engine.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlay.h"
+#include "game/level/LevelController.h"
+#include "game/player/PlayerController.h"
+#include "game/track/ZoneSign.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace mr::game {
+
+bool findFinishZ(const GameObject& root, float& z) {
+    if (root.CompareTag("Finish")) {
+        z = root.transform().position().z;
+        return true;
+    }
+    for (const GameObject* child : root.children()) {
+        if (findFinishZ(*child, z)) return true;
+    }
+    return false;
+}
+
+void RaceProgress::describe(TypeBuilder<RaceProgress>& t) {
+    t.field("levelText", &RaceProgress::levelText)
+        .field("bar", &RaceProgress::bar)
+        .field("nextSign", &RaceProgress::nextSign)
+        .field("sightDistance", &RaceProgress::sightDistance);
+}
+
+void RaceProgress::Awake() {
+    // Room for the longest line up front: reading signs takes nothing from the heap mid-race.
+    if (Text* text = nextSign.get()) text->text.reserve(64);
+}
+
+void RaceProgress::readNextSign(float racerZ) {
+    Text* text = nextSign.get();
+    if (!text) return;
+    // The nearest zone ahead whose sign the racer has seen.
+    const ZoneSign* next = nullptr;
+    for (const ZoneSign* sign : signs_) {
+        const float start = sign->zoneStart();
+        if (start < racerZ || sign->transform().position().z > racerZ + sightDistance) continue;
+        if (!next || start < next->zoneStart()) next = sign;
+    }
+    const int metres = next ? static_cast<int>(std::lround(next->zoneStart() - racerZ)) : -1;
+    if (next == shownSign_ && metres == shownMetres_) return;
+    shownSign_ = next;
+    shownMetres_ = metres;
+    text->text.clear();
+    if (!next) return;
+    std::array<char, 16> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), metres);
+    text->text.append("Next: ");
+    text->text.append(displayName(next->form));
+    text->text.append(" in ");
+    text->text.append(digits.data(), written.ptr);
+    text->text.append(" m");
+    if (next->stops) text->text.append(", others stop");
+}
+
+void RaceProgress::Update() {
+    GameManager* registry = GameManager::get();
+    const LevelController* level = registry ? registry->currentlevel.get() : nullptr;
+    const PlayerController* pc = registry ? registry->playerController.get() : nullptr;
+    if (level != level_) {
+        level_ = level;
+        progress_ = 0.0f;
+        // The start position moves with every checkpoint; the track's start is where it was first.
+        const GameObject* start = level ? level->Startposition.get() : nullptr;
+        startZ_ = start ? start->transform().position().z : 0.0f;
+        finishZ_ = startZ_;
+        if (level) findFinishZ(level->gameObject(), finishZ_);
+        signs_.clear();
+        shownSign_ = nullptr;
+        shownMetres_ = -1;
+        for (const ZoneSign* sign : engine().FindObjectsOfType<ZoneSign>()) signs_.push_back(sign);
+    }
+    if (level && pc && finishZ_ > startZ_) {
+        const float z = pc->transform().position().z;
+        progress_ = std::clamp((z - startZ_) / (finishZ_ - startZ_), 0.0f, 1.0f);
+        readNextSign(z);
+    }
+    if (Image* image = bar.get()) image->setFillAmount(progress_);
+    const GamePlay* gameplay = registry ? registry->gameplay.get() : nullptr;
+    const int levelNo = gameplay ? gameplay->levelNo : 1;
+    if (Text* text = levelText.get(); text && levelNo != shownLevel_) {
+        shownLevel_ = levelNo;
+        text->setText("Level " + std::to_string(levelNo));
+    }
+}
+
+}  // namespace mr::game

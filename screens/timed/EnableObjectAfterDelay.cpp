@@ -1,0 +1,14 @@
+#include "screens/timed/EnableObjectAfterDelay.h"
+
+namespace mr::menus {
+
+void EnableObjectAfterDelay::describe(TypeBuilder<EnableObjectAfterDelay>& t) {
+    t.field("EnableObjects", &EnableObjectAfterDelay::EnableObjects)
+        .field("EnableTime", &EnableObjectAfterDelay::EnableTime)
+        .field("DisableObjects", &EnableObjectAfterDelay::DisableObjects)
+        .field("DisableTime", &EnableObjectAfterDelay::DisableTime)
+        .field("isEnableObjectOnDisable", &EnableObjectAfterDelay::isEnableObjectOnDisable)
+        .field("EnableobjectOndisable", &EnableObjectAfterDelay::EnableobjectOndisable);
+}
+
+}  // namespace mr::menus

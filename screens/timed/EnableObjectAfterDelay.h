@@ -1,0 +1,14 @@
+#pragma once
+// Shows and hides listed objects, each at its own real-time delay after the holder is enabled;
+// on disabling, optionally shows one object.
+#include "engine/reflect/TypeRegistry.h"
+#include "screens/timed/ObjectTimers.h"
+
+namespace mr::menus {
+
+class EnableObjectAfterDelay : public ObjectTimers {
+public:
+    static void describe(TypeBuilder<EnableObjectAfterDelay>& t);
+};
+
+}  // namespace mr::menus
