@@ -8,7 +8,6 @@
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneParser.h"
 
-
 namespace mr {
 
 namespace {

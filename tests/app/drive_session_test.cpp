@@ -180,9 +180,9 @@ TEST(DriveSession, EveryCommandInOneSession) {
         {R"({"cmd":"log","since":0})", nullptr,
          [](const json& r) {
              const auto& lines = r.at("lines");
-             ASSERT_GE(lines.size(), 2u);
-             EXPECT_EQ(lines[0], json({{"n", 0}, {"level", "warning"}, {"text", "Input: unknown axis 'Sideways'"}}));
-             EXPECT_EQ(lines[1], json({{"n", 1}, {"level", "warning"}, {"text", "Play on 'Game' has no audio clip to play"}}));
+             // An unknown input name is refused before it reaches the game, so it leaves no line.
+             ASSERT_GE(lines.size(), 1u);
+             EXPECT_EQ(lines[0], json({{"n", 0}, {"level", "warning"}, {"text", "Play on 'Game' has no audio clip to play"}}));
              EXPECT_EQ(r.at("next").get<std::size_t>(), lines.back().at("n").get<std::size_t>() + 1);
          }},
         {R"({"cmd":"log","since":1000000})", nullptr, [](const json& r) { EXPECT_TRUE(r.at("lines").empty()); }},

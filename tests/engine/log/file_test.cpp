@@ -1,7 +1,7 @@
 // The log file in the data folder: appended across runs and rotated at its size cap, so a long
 // run (thousands of levels) never fills the disk and the newest lines are always kept.
 #include "engine/log/Log.h"
-#include "tests/engine/prefs_support.h"
+#include "tests/engine/prefs/prefs_support.h"
 
 #include <gtest/gtest.h>
 
