@@ -121,7 +121,7 @@ void Frontend::render() {
     }
     // The player must see that progress is not kept (a full disk, a read-only data folder).
     if (std::string problem = engine_.prefs().saveProblem(); !problem.empty()) {
-        overlay.push_back({"Progress cannot be saved: " + problem});
+        overlay.push_back({"Your progress cannot be saved: " + problem});
     }
     glDisable(GL_DEPTH_TEST);
     ui_->setPressed(input_->pressedObject());

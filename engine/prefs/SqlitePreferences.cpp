@@ -122,8 +122,8 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const std::filesystem
     switch (attempt.outcome) {
     case Outcome::Ok:
         if (!prefs->readOnly_.empty()) {
-            log.error("Preferences: " + prefs->file_.string() + " can only be read (" + prefs->readOnly_ +
-                      "); progress is shown but changes will not be saved");
+            log.error("Preferences: " + prefs->file_.string() + ": " + prefs->readOnly_ +
+                      "; progress is shown but changes will not be saved");
         }
         return prefs;
     case Outcome::Locked:
@@ -238,7 +238,7 @@ SqlitePreferences::Attempt SqlitePreferences::connectReadOnly(const std::string&
     }
     connection->db = std::move(db);
     connection_ = std::move(connection);
-    readOnly_ = "it cannot be written: " + why;
+    readOnly_ = "the file can only be read (" + why + ")";
     return {};
 }
 
@@ -402,7 +402,7 @@ std::string SqlitePreferences::GetString(std::string_view key, std::string_view 
 
 SqlitePreferences::Connection* SqlitePreferences::writable(const Action& action) {
     if (!readOnly_.empty()) {
-        log_.error("Preferences: cannot " + describe(action) + ": " + file_.string() + " " + readOnly_);
+        log_.error("Preferences: cannot " + describe(action) + ": " + file_.string() + ": " + readOnly_);
         if (inTransaction_) transactionFailed_ = true;
         return nullptr;
     }
