@@ -3,10 +3,12 @@
 #include "game/GameComponents.h"
 #include "menus/MenuComponents.h"
 #include "screens/sound/SoundToggle.h"
+#include "services/ServicesComponents.h"
 
 namespace mr::app {
 
 void installContent(Engine& engine) {
+    services::registerServicesComponents(engine);
     game::registerGameComponents(engine);
     menus::registerMenuComponents(engine);
     // The player's sound switch holds from the first frame on, whatever scene opens first.

@@ -1,6 +1,7 @@
 #include "app/Launch.h"
 
 #include "app/Content.h"
+#include "app/SdkLaunch.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/DataFolderLock.h"
@@ -61,6 +62,7 @@ void addLaunchOptions(CLI::App& command, LaunchOptions& o, const char* dataDirHe
     command.add_option("--utc", o.utc, "Start of the wall clock, YYYY-MM-DDTHH:MM:SSZ");
     command.add_option("--tz-offset", o.tzOffset, "Local time offset from UTC in minutes");
     command.add_option("--assets", o.assets, "Folder holding build.json, scenes/ and prefabs/");
+    addSdkOptions(command, o);
 }
 
 std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const std::string& command, DataUse use) {
@@ -119,6 +121,7 @@ std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const s
     } else {
         s.assets = defaultAssets();
     }
+    if (!checkSdkOptions(o, s, command)) return std::nullopt;
     return s;
 }
 
@@ -130,6 +133,7 @@ std::unique_ptr<Engine> launch(const LaunchSettings& s, const std::string& comma
     } else if (s.tzOffsetGiven) {
         engine->time().setSimulatedUtc(engine->time().utcNowSeconds(), s.tzOffsetMinutes);
     }
+    installSdks(*engine, s);
     installContent(*engine);
     installBuildList(*engine, s.assets);
 

@@ -2,6 +2,8 @@
 // Starting the game as a launch does: the data directory, the frame clock, the simulated wall
 // clock, the content's component types, the build list from the assets, then the first scene
 // (build index 0, or the one named). Shared by the subcommands.
+#include "sdk/sandbox/Scenario.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -30,6 +32,8 @@ struct LaunchOptions {
     std::string utc;
     std::string tzOffset;
     std::string assets;
+    std::string scenario;
+    std::string remoteConfig;
 };
 
 // How a command uses the data folder.
@@ -48,10 +52,14 @@ struct LaunchSettings {
     int tzOffsetMinutes = 0;
     bool tzOffsetGiven = false;
     std::filesystem::path assets;
+    // The SDK sandbox: the shipped scenario with --scenario merged over it, and where remote
+    // values come from (empty: the scenario).
+    sdk::Scenario scenario = sdk::Scenario::defaults();
+    std::string remoteConfig;
 };
 
-// Adds --data-dir, --scene, --frame-dt, --utc, --tz-offset and --assets; `dataDirHelp` replaces
-// the default help of --data-dir.
+// Adds --data-dir, --scene, --frame-dt, --utc, --tz-offset, --assets, --scenario and
+// --remote-config; `dataDirHelp` replaces the default help of --data-dir.
 void addLaunchOptions(CLI::App& command, LaunchOptions& options, const char* dataDirHelp = nullptr);
 
 // The checked settings, or nullopt after writing "morphrace <command>: --option: expected ...,

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     mr::app::addDriveCommand(commands);
     mr::app::addScreenshotCommand(commands);
     mr::app::addPlayCommand(commands);
+    mr::app::addAnalyticsCommand(commands);
     commands.setDefault("play");
     CLI11_PARSE(cli, argc, argv);
     return commands.run();

@@ -4,6 +4,7 @@
 #include "app/drive/DriveSession.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneLoader.h"
+#include "sdk/sandbox/SandboxPlatform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,7 @@ struct Session {
         engine.scenes().setBuildList({{"Fuzz", [](Engine& e) { return loadSceneText(e, kScene, "fuzz.json", nullptr).ok; }},
                                       {"Other", [](Engine&) { return true; }}});
         engine.loadSceneNow(0);
+        sdk::installSandboxPlatform(engine, {});
         drive::addCoreCommands(commands);
     }
     Engine engine;

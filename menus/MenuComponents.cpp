@@ -6,6 +6,7 @@
 #include "menus/decor/RotateObject.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/shop/LevelSelection.h"
+#include "menus/shop/NextLevelMark.h"
 #include "menus/shop/charcterSelection.h"
 #include "menus/shop/showcoins.h"
 #include "menus/shop/unlockchar.h"
@@ -28,6 +29,7 @@ void registerMenuComponents(Engine& engine) {
     types.add<charcterSelection>("charcterSelection");
     types.add<unlockchar>("unlockchar");
     types.add<showcoins>("showcoins");
+    types.add<NextLevelMark>("NextLevelMark");
     types.add<RotateObject>("RotateObject");
     types.add<InstallButtonAnimation>("InstallButtonAnimation");
     types.add<FPSDisplay>("FPSDisplay");

@@ -1,3 +1,4 @@
+#include "render/SdkOverlays.h"
 #include "render/Frontend.h"
 
 #include "engine/prefs/Preferences.h"
@@ -82,6 +83,14 @@ bool Frontend::handle(const SDL_Event& event) {
     // or fixed to another size.
     const glm::vec2 windowSize = glm::max(glm::vec2(window_->windowSize()), glm::vec2(1.0f));
     const glm::vec2 pixelsPerPoint = glm::vec2(frameSize()) / windowSize;
+    // A shown ad, the consent form or the review sheet takes clicks and Escape before the game.
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+        const glm::vec2 point = canvasLayout().toCanvas(glm::vec2(event.button.x, event.button.y) * pixelsPerPoint);
+        if (sdkOverlayClick(engine_, point)) return true;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_ESCAPE && sdkOverlayEscape(engine_)) {
+        return true;
+    }
     switch (input_->handle(event, canvasLayout(), pixelsPerPoint)) {
         case InputBridge::Action::Quit:
             return false;
@@ -108,6 +117,9 @@ void Frontend::render() {
     SDL_GL_MakeCurrent(window_->sdl(), window_->glContext());
     const glm::ivec2 size = frameSize();
     if (!target_->ensure(size.x, size.y, samples_)) return;
+    // The screen the game lays its edge-anchored elements out on is the frame drawn.
+    engine_.screen().width = size.x;
+    engine_.screen().height = size.y;
     target_->bindForDrawing();
     const ViewSetup view = scene_->draw(engine_, size);
     std::vector<UiOverlayLine> overlay;
@@ -125,6 +137,7 @@ void Frontend::render() {
     }
     glDisable(GL_DEPTH_TEST);
     ui_->setPressed(input_->pressedObject());
+    ui_->setPanels(sdkOverlayPanels(engine_));
     ui_->draw(engine_, canvasLayout(), size, overlay);
     target_->resolve();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiOrder.h"
 
@@ -161,6 +162,50 @@ void UiRenderer::drawElement(ImDrawList& list, const UiElement& element, const C
     }
 }
 
+void UiRenderer::drawPanel(ImDrawList& list, const OverlayPanel& panel, const CanvasLayout& layout) const {
+    // Panel colours are written 0xRRGGBBAA; ImGui packs them the other way round.
+    const auto colour = [](std::uint32_t rgba) {
+        return IM_COL32((rgba >> 24) & 0xFF, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF, rgba & 0xFF);
+    };
+    const glm::vec2 min = layout.toWindow(panel.min), max = layout.toWindow(panel.max);
+    list.AddRectFilled({min.x, min.y}, {max.x, max.y}, colour(panel.fill));
+    list.AddRect({min.x, min.y}, {max.x, max.y}, colour(panel.border), 0.0f, 0, std::max(1.0f, 3.0f * layout.scale));
+    const float titleSize = panel.titleSize * layout.scale;
+    const float lineSize = panel.titleSize * 0.62f * layout.scale;
+    const float pad = 24.0f * layout.scale;
+    float y = min.y + panel.textTop * layout.scale;
+    const bool small = max.y - min.y < 3.0f * titleSize;  // a banner strip: title and one line side by side
+    if (!panel.title.empty()) {
+        list.AddText(fontFor(titleSize), titleSize, {min.x + pad, small ? min.y + (max.y - min.y - titleSize) / 2 : y},
+                     colour(panel.textColour), panel.title.c_str());
+        y += titleSize * 1.5f;
+    }
+    for (const std::string& line : panel.lines) {
+        const ImVec2 at = small ? ImVec2(min.x + (max.x - min.x) * 0.45f, min.y + (max.y - min.y - lineSize) / 2) : ImVec2(min.x + pad, y);
+        list.AddText(fontFor(lineSize), lineSize, at, colour(panel.textColour), line.c_str());
+        y += lineSize * 1.4f;
+    }
+    if (!panel.buttonLabel.empty()) {
+        const glm::vec2 bMin = layout.toWindow(panel.buttonMin), bMax = layout.toWindow(panel.buttonMax);
+        list.AddRectFilled({bMin.x, bMin.y}, {bMax.x, bMax.y}, IM_COL32(70, 150, 240, 255), 8.0f * layout.scale);
+        ImFont* font = fontFor(lineSize);
+        const ImVec2 extent = font->CalcTextSizeA(lineSize, FLT_MAX, 0.0f, panel.buttonLabel.c_str());
+        list.AddText(font, lineSize, {(bMin.x + bMax.x - extent.x) / 2, (bMin.y + bMax.y - extent.y) / 2}, IM_COL32(255, 255, 255, 255),
+                     panel.buttonLabel.c_str());
+    }
+}
+
+namespace {
+
+bool onWholeScreen(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (const auto* rt = o->GetComponent<RectTransform>(); rt && rt->fillScreen) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void UiRenderer::draw(const Engine& engine, const CanvasLayout& layout, glm::ivec2 pixelSize,
                       const std::vector<UiOverlayLine>& overlay) {
     if (!ready_) return;
@@ -173,11 +218,22 @@ void UiRenderer::draw(const Engine& engine, const CanvasLayout& layout, glm::ive
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    // Nothing of the canvas spills onto the bars beside it, where clicks do not reach it either.
+    // Nothing of the canvas spills onto the bars beside it, except what is laid out on the whole
+    // screen (the heads-up display at the window's edges).
     const glm::vec2 canvasMin = layout.toWindow({0.0f, 0.0f});
     const glm::vec2 canvasMax = layout.toWindow({kCanvasWidth, kCanvasHeight});
+    const ImVec2 screenMax{static_cast<float>(pixelSize.x), static_cast<float>(pixelSize.y)};
+    for (const UiElement& element : uiDrawOrder(engine)) {
+        if (onWholeScreen(*element.object)) {
+            list.PushClipRect({0.0f, 0.0f}, screenMax, false);
+        } else {
+            list.PushClipRect({canvasMin.x, canvasMin.y}, {canvasMax.x, canvasMax.y}, false);
+        }
+        drawElement(list, element, layout);
+        list.PopClipRect();
+    }
     list.PushClipRect({canvasMin.x, canvasMin.y}, {canvasMax.x, canvasMax.y}, false);
-    for (const UiElement& element : uiDrawOrder(engine)) drawElement(list, element, layout);
+    for (const OverlayPanel& panel : panels_) drawPanel(list, panel, layout);
     list.PopClipRect();
 
     if (!overlay.empty()) {

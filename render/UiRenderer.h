@@ -3,6 +3,7 @@
 // canvas rect mapped into the window (images with their fill fraction, texts in the UI font),
 // in the engine's own draw order. ImGui only draws here; clicks are hit-tested by the engine.
 #include "render/CanvasLayout.h"
+#include "render/OverlayPanel.h"
 
 #include <glm/vec2.hpp>
 
@@ -35,6 +36,8 @@ public:
     bool ready() const { return ready_; }
     // The element under a held mouse button is drawn pressed; null when nothing is held.
     void setPressed(const GameObject* object) { pressed_ = object; }
+    // Panels drawn over the canvas in the next draw, last on top (the SDK overlays).
+    void setPanels(std::vector<OverlayPanel> panels) { panels_ = std::move(panels); }
     // Draws into the bound framebuffer of `pixelSize`; `overlay` lines go to the top-left corner.
     void draw(const Engine& engine, const CanvasLayout& layout, glm::ivec2 pixelSize,
               const std::vector<UiOverlayLine>& overlay = {});
@@ -42,10 +45,12 @@ public:
 private:
     ImFont* fontFor(float pixelSize) const;
     void drawElement(ImDrawList& list, const UiElement& element, const CanvasLayout& layout) const;
+    void drawPanel(ImDrawList& list, const OverlayPanel& panel, const CanvasLayout& layout) const;
 
     ImGuiContext* context_ = nullptr;
     std::vector<ImFont*> fonts_;  // by increasing size
     const GameObject* pressed_ = nullptr;
+    std::vector<OverlayPanel> panels_;
     bool ready_ = false;
 };
 

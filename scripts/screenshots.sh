@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the pictures of the README into docs/images/ with `morphrace screenshot`: the main menu, a
-# level in play, the level-complete panel, and the nineteen vehicle forms side by side. Each run
-# starts from a fresh install and a fixed clock, so the pictures come out the same every time.
+# level in play with its HUD, a zone sign, the wrong-form cue, the level-complete panel, and the
+# nineteen vehicle forms side by side. Each run starts from a fresh install and a fixed clock, so
+# the pictures come out the same every time.
 #   scripts/screenshots.sh            (uses build/bin/morphrace; MORPHRACE=path picks another)
 # Without a display it runs under xvfb-run (package xvfb).
 set -euo pipefail
@@ -34,18 +35,40 @@ portrait=(--width 360 --height 640)
 # The main menu, a second after it opens.
 shoot --scene Menu --seconds 1 "${portrait[@]}" --out "$out/menu.png"
 
-# Level 1 as a player races it: the car on the road, the boat once the river begins.
+# Level 1 as a player races it, through the keys: the car on the road, the bicycle on the bike
+# lane (Q), the boat (3) once the river begins; the HUD shows the level, the progress to the
+# Finish and the next sign in sight.
 cat > "$tmp/level.jsonl" <<'JSON'
 {"cmd":"step","frames":3}
-{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"startbtnPressed"}
-{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"Change_Players","args":[1]}
-{"cmd":"advance","seconds":10}
-{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"Change_Players","args":[2]}
+{"cmd":"click","path":"Canvas/StartPanel/StartButton"}
+{"cmd":"advance","seconds":5.6}
+{"cmd":"input","key":"Q"}
+{"cmd":"advance","seconds":6.4}
+{"cmd":"input","key":"Alpha3"}
 {"cmd":"advance","seconds":3}
 JSON
 shoot --scene Gameplay --script "$tmp/level.jsonl" "${portrait[@]}" --out "$out/level.png"
 
-# The same race, won on the river: the level-complete panel with its praise line.
+# A zone sign close up: the bike lane's board, picturing the bicycle, passing on the left.
+cat > "$tmp/sign.jsonl" <<'JSON'
+{"cmd":"step","frames":3}
+{"cmd":"click","path":"Canvas/StartPanel/StartButton"}
+{"cmd":"advance","seconds":1.4}
+JSON
+shoot --scene Gameplay --script "$tmp/sign.jsonl" "${portrait[@]}" --out "$out/sign.png"
+
+# The wrong-form cue: still a bicycle where the river begins; the boat's button blinks, the
+# bicycle's is marked wrong and the hint names the key.
+cat > "$tmp/wrong.jsonl" <<'JSON'
+{"cmd":"step","frames":3}
+{"cmd":"click","path":"Canvas/StartPanel/StartButton"}
+{"cmd":"advance","seconds":5.6}
+{"cmd":"input","key":"Q"}
+{"cmd":"advance","seconds":8}
+JSON
+shoot --scene Gameplay --script "$tmp/wrong.jsonl" "${portrait[@]}" --out "$out/wrong-form.png"
+
+# The same race as the level picture, won: the level-complete panel with its summary line.
 cp "$tmp/level.jsonl" "$tmp/complete.jsonl"
 cat >> "$tmp/complete.jsonl" <<'JSON'
 {"cmd":"call","path":"GamePlay","component":"GamePlay","method":"winGame"}
@@ -74,5 +97,21 @@ kinds=(Man Car SnowMobile Cycle Boat AirWing RocketCar Tractor DumpTruck Helicop
     echo ']}'
 } > "$tmp/assets/scenes/Forms.json"
 shoot --assets "$tmp/assets" --width 800 --height 450 --out "$out/forms.png"
+
+# The SDK sandbox's overlays: an interstitial on screen over the start of a level, and a standard
+# banner at the bottom of the main menu (sample ads, as a placement would show them).
+cat > "$tmp/interstitial.jsonl" <<'JSON'
+{"cmd":"step","frames":30}
+{"cmd":"sandbox","set":{"ads":{"interstitial":{"user":"driver"}}}}
+{"cmd":"sandbox","sample":"interstitial","unit":"ca-app-pub-3940256099942544/1033173712"}
+{"cmd":"step","frames":2}
+JSON
+shoot --scene Gameplay --script "$tmp/interstitial.jsonl" "${portrait[@]}" --out "$out/interstitial.png"
+cat > "$tmp/banner.jsonl" <<'JSON'
+{"cmd":"step","frames":30}
+{"cmd":"sandbox","sample":"banner","unit":"ca-app-pub-3940256099942544/6300978111","size":"banner","position":1}
+{"cmd":"advance","seconds":0.5}
+JSON
+shoot --scene Menu --script "$tmp/banner.jsonl" "${portrait[@]}" --out "$out/banner.png"
 
 ls -l "$out"/*.png

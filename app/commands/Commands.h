@@ -8,6 +8,8 @@ class CommandTable;
 void addDriveCommand(CommandTable& table);
 // `screenshot`: the game's picture after a repeatable run, drawn off screen, as PNG.
 void addScreenshotCommand(CommandTable& table);
+// `analytics`: the analytics events stored in the data folder.
+void addAnalyticsCommand(CommandTable& table);
 // `play`: the game in a window (a headless autoplay without a display); the default.
 void addPlayCommand(CommandTable& table);
 

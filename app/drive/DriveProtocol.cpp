@@ -22,6 +22,7 @@ void addCoreCommands(DriveCommands& commands) {
     addClockCommands(commands);
     addInspectCommands(commands);
     addStateCommands(commands);
+    addSandboxCommands(commands);
 }
 
 }  // namespace mr::drive

@@ -4,8 +4,11 @@
 // add their own commands (e.g. `sandbox`) with DriveCommands::add.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,10 +38,18 @@ private:
     std::string code_;
 };
 
+// Counts of the probe callbacks that `call` hands to operations ({"probe": "NAME"}). The layer
+// may invoke them on an SDK thread, so they count under a lock; they outlive the session.
+struct ProbeCounts {
+    mutable std::mutex mutex;
+    std::map<std::string, std::int64_t> counts;
+};
+
 // What handlers work on.
 struct DriveContext {
     Engine& engine;
     bool quit = false;  // set by `quit`: the session ends after this reply
+    std::shared_ptr<ProbeCounts> probes = std::make_shared<ProbeCounts>();
 };
 
 using DriveHandler = std::function<nlohmann::json(DriveContext&, const nlohmann::json& request)>;
@@ -64,6 +75,7 @@ private:
 void addClockCommands(DriveCommands& commands);    // step, advance, until
 void addInspectCommands(DriveCommands& commands);  // scene, find, tree, get, set, call, click
 void addStateCommands(DriveCommands& commands);    // static, prefs, log, focus, input, quit
+void addSandboxCommands(DriveCommands& commands);  // sandbox, analytics, probes
 void addCoreCommands(DriveCommands& commands);     // all of the above
 
 }  // namespace mr::drive

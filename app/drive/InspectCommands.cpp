@@ -183,25 +183,68 @@ json set(DriveContext& c, const json& r) {
     return access(c, r, true);
 }
 
+// Callback arguments of `call`: {"probe": "NAME"} counts and logs "probe NAME" when invoked.
+class ProbeCallbacks final : public CallContext {
+public:
+    ProbeCallbacks(Log& log, std::shared_ptr<ProbeCounts> probes) : log_(log), probes_(std::move(probes)) {}
+    bool makeCallback(const json& spec, std::function<void()>& out, std::string& expected) const override {
+        if (spec.is_null()) {
+            out = nullptr;
+            return true;
+        }
+        const auto it = spec.is_object() && spec.size() == 1 ? spec.find("probe") : spec.end();
+        if (it == spec.end() || !it->is_string() || it->get<std::string>().empty()) {
+            expected = "{\"probe\": \"NAME\"} or null for a callback, got " + describeJson(spec);
+            return false;
+        }
+        const std::string name = it->get<std::string>();
+        {
+            std::lock_guard lock(probes_->mutex);
+            probes_->counts.emplace(name, 0);
+        }
+        out = [log = &log_, probes = probes_, name] {
+            {
+                std::lock_guard lock(probes->mutex);
+                ++probes->counts[name];
+            }
+            log->info("probe " + name);
+        };
+        return true;
+    }
+
+private:
+    Log& log_;
+    std::shared_ptr<ProbeCounts> probes_;
+};
+
 json call(DriveContext& c, const json& r) {
     GameObject& o = objectAt(c.engine, r);
     const std::string type = requireString(r, "component");
     const std::string method = requireString(r, "method");
     const json* args = arg(r, "args");
-    if (args && (!args->is_array() || args->size() > 1)) {
-        throw DriveFailure(kBadArgs, "\"args\": expected a list of at most one argument");
-    }
+    if (args && !args->is_array()) throw DriveFailure(kBadArgs, "\"args\": expected a list of arguments");
     Component* component = o.componentByTypeName(type);
     if (!component) throw DriveFailure(kNotFound, "'" + o.path() + "' has no " + type);
     const TypeInfo* info = component->typeInfo();
+    if (const OperationInfo* operation = info ? info->operation(method) : nullptr) {
+        json result;
+        std::string error;
+        const ProbeCallbacks callbacks(c.engine.log(), c.probes);
+        if (!operation->invoke(*component, args ? *args : json::array(), callbacks, result, error)) {
+            throw DriveFailure(kBadArgs, signature(*operation) + ": " + error);
+        }
+        return result;
+    }
     const HandlerInfo* handler = info ? info->handler(method) : nullptr;
     if (!handler) {
         std::vector<std::string> names;
         if (info) {
+            for (const auto& op : info->operations) names.push_back(signature(op));
             for (const auto& h : info->handlers) names.push_back(signature(h));
         }
         throw DriveFailure(kNotFound, type + " has no handler '" + method + "' (it has: " + joined(names) + ")");
     }
+    if (args && args->size() > 1) throw DriveFailure(kBadArgs, "\"args\": " + signature(*handler) + " takes at most one argument");
     HandlerArg value;
     std::string expected;
     const json* given = args && !args->empty() ? &args->at(0) : nullptr;

@@ -33,6 +33,7 @@ struct PlayingSound {
 
 class AudioModule final : public EngineModule {
 public:
+    std::string_view name() const override { return "audio"; }
     // Plays are kept up to this many; older ones are dropped (eventCount() still counts them).
     static constexpr std::size_t kEventLimit = 10000;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -56,7 +57,9 @@ void DelayedCalls::tick() {
     std::sort(due_.begin(), due_.end(), [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& c : due_) {
         if (c.cancelled) continue;
-        if (Component* target = c.target.get()) c.handler->call(*target, HandlerArg{});
+        if (Component* target = c.target.get()) {
+            guardHook(*target, "Invoke(\"" + c.handler->name + "\")", [&] { c.handler->call(*target, HandlerArg{}); });
+        }
     }
     due_.clear();
 }

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/HookGuard.h"
+
 #include "engine/modules/StandardModules.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/OpenPreferences.h"
@@ -10,6 +12,7 @@ namespace mr {
 
 Engine::Engine(EngineOptions options)
     : log_(options.consoleLog),
+      mainThread_(log_),
       routines_(time_, log_),
       delayed_(time_, log_),
       dataDir_(options.dataDir),
@@ -103,33 +106,99 @@ void Engine::collectLive(std::vector<Component*>& out, unsigned hook) const {
 }
 
 template <class Fn>
-void Engine::forEachLive(unsigned hook, Fn&& fn) {
+void Engine::forEachLive(unsigned hook, std::string_view hookName, Fn&& fn) {
     collectLive(passScratch_, hook);
     // What a pass deactivates, disables or destroys is skipped for the rest of it.
     for (Component* c : passScratch_) {
-        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) fn(*c);
+        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) guardHook(*c, hookName, [&] { fn(*c); });
     }
+}
+
+const std::vector<FrameStep>& frameTable() {
+    // The frame, in order. Objects destroyed or deactivated during a pass are skipped for the
+    // rest of it; what a pass enables starts in the next Start phase.
+    static const std::vector<FrameStep> table = {
+        {FramePhase::MainThreadQueue, "main-thread queue", {}},
+        {FramePhase::Starts, "Start", {}},
+        {FramePhase::FixedSteps, "fixed steps: FixedUpdate, then", {"physics", "physics 2D"}},
+        {FramePhase::Input, "input and clicks", {"input"}},
+        {FramePhase::StartsOfEnabled, "Start of what was enabled since", {}},
+        {FramePhase::Update, "Update", {}},
+        {FramePhase::DelayedCalls, "delayed calls", {}},
+        {FramePhase::Routines, "routines", {}},
+        {FramePhase::AfterRoutines, "after routines", {"tweens", "animators", "audio"}},
+        {FramePhase::LateUpdate, "LateUpdate", {}},
+        {FramePhase::Destruction, "destruction", {}},
+        {FramePhase::SceneChanges, "scene changes", {}},
+        {FramePhase::EndOfFrame, "end of frame", {}},
+    };
+    return table;
 }
 
 void Engine::frame(double realDeltaSeconds) {
     time_.beginFrame(realDeltaSeconds);
-    mainThread_.drain();
-    runPendingStarts();
-    while (time_.beginFixedStep()) {
-        forEachLive(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
-        for (auto& m : modules_) m->fixedStep(Time::kFixedDeltaTime);
-        time_.endFixedStep();
+    for (const FrameStep& step : frameTable()) runStep(step.phase);
+}
+
+void Engine::runStep(FramePhase phase) {
+    const std::vector<EngineModule*>& modules = modulesIn(phase);
+    switch (phase) {
+    case FramePhase::MainThreadQueue: mainThread_.drain(); break;
+    case FramePhase::Starts:
+    case FramePhase::StartsOfEnabled: runPendingStarts(); break;
+    case FramePhase::FixedSteps:
+        while (time_.beginFixedStep()) {
+            forEachLive(kFixedUpdateHook, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+            for (EngineModule* m : modules) m->fixedStep(Time::kFixedDeltaTime);
+            time_.endFixedStep();
+        }
+        break;
+    case FramePhase::Input:
+        for (EngineModule* m : modules) m->beforeUpdate();
+        break;
+    case FramePhase::Update: forEachLive(kUpdateHook, "Update", [](Component& c) { c.Update(); }); break;
+    case FramePhase::DelayedCalls: delayed_.tick(); break;
+    case FramePhase::Routines: routines_.tick(); break;
+    case FramePhase::AfterRoutines:
+        for (EngineModule* m : modules) m->afterRoutines(time_.deltaTime(), time_.unscaledDeltaTime());
+        break;
+    case FramePhase::LateUpdate: forEachLive(kLateUpdateHook, "LateUpdate", [](Component& c) { c.LateUpdate(); }); break;
+    case FramePhase::Destruction: processDestroyQueue(); break;
+    case FramePhase::SceneChanges: processSceneRequests(); break;
+    case FramePhase::EndOfFrame:
+        for (EngineModule* m : modules) m->endFrame();
+        break;
     }
-    for (auto& m : modules_) m->beforeUpdate();
-    runPendingStarts();
-    forEachLive(kUpdateHook, [](Component& c) { c.Update(); });
-    delayed_.tick();
-    routines_.tick();
-    for (auto& m : modules_) m->afterRoutines(time_.deltaTime(), time_.unscaledDeltaTime());
-    forEachLive(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
-    processDestroyQueue();
-    processSceneRequests();
-    for (auto& m : modules_) m->endFrame();
+}
+
+const std::vector<EngineModule*>& Engine::modulesIn(FramePhase phase) const {
+    static const std::vector<EngineModule*> none;
+    const auto i = static_cast<std::size_t>(phase);
+    return i < phaseModules_.size() ? phaseModules_[i] : none;
+}
+
+void Engine::orderModules() {
+    const std::vector<FrameStep>& table = frameTable();
+    std::vector<const EngineModule*> named;
+    phaseModules_.assign(table.size(), {});
+    for (const FrameStep& step : table) {
+        auto& list = phaseModules_[static_cast<std::size_t>(step.phase)];
+        for (std::string_view want : step.modules) {
+            for (const auto& m : modules_) {
+                if (m->name() == want) {
+                    list.push_back(m.get());
+                    named.push_back(m.get());
+                }
+            }
+        }
+    }
+    // Modules the table does not name run after the named ones wherever modules run.
+    for (const auto& m : modules_) {
+        if (std::find(named.begin(), named.end(), m.get()) != named.end()) continue;
+        for (FramePhase phase : {FramePhase::FixedSteps, FramePhase::Input, FramePhase::AfterRoutines, FramePhase::EndOfFrame}) {
+            phaseModules_[static_cast<std::size_t>(phase)].push_back(m.get());
+        }
+    }
 }
 
 void Engine::runPendingStarts() {
@@ -141,7 +210,7 @@ void Engine::runPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->enabled_ || c->destroyRequested_ || !c->owner_->activeInHierarchy_) continue;
             c->started_ = true;
-            c->Start();
+            guardHook(*c, "Start", [c] { c->Start(); });
         }
         startScratch_.clear();
     }
@@ -157,7 +226,9 @@ void Engine::setApplicationFocus(bool focused) {
         }
     }
     for (Component* c : live) {
-        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) c->OnApplicationFocus(focused);
+        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) {
+            guardHook(*c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/FrameTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/RoutineScheduler.h"
@@ -84,13 +85,16 @@ public:
         return out;
     }
 
-    // Modules run in the order added within each phase of the frame.
+    // Hands a module to the frame; the frame table (FrameTable.h) says where it runs.
     template <class T>
     T& addModule(std::unique_ptr<T> module) {
         T& ref = *module;
         modules_.push_back(std::move(module));
+        orderModules();
         return ref;
     }
+    // The modules `phase` runs, in the order it runs them.
+    const std::vector<EngineModule*>& modulesIn(FramePhase phase) const;
     template <class T>
     T* findModule() const {
         for (const auto& m : modules_) {
@@ -120,10 +124,12 @@ public:
     void refreshActive(GameObject& object);
 
 private:
+    void runStep(FramePhase phase);
+    void orderModules();
     void runPendingStarts();
     void collectLive(std::vector<Component*>& out, unsigned hook) const;
     template <class Fn>
-    void forEachLive(unsigned hook, Fn&& fn);
+    void forEachLive(unsigned hook, std::string_view hookName, Fn&& fn);
     void enableHooks(Component& c);
     void disableHooks(Component& c);
     bool computeActive(const GameObject& o) const;
@@ -150,6 +156,8 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<FrameClock> clock_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    // modules_ sorted into the frame table's phases: index by FramePhase.
+    std::vector<std::vector<EngineModule*>> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
 
     std::vector<WeakRef<Component>> startQueue_;

@@ -1,6 +1,9 @@
 #pragma once
 // A platform service that the frame loop drives (physics, input, tweens, animators, audio...).
-// Modules run in the order they were added within each phase.
+// Which phase of the frame runs which module, and in what order, is the frame table's to say
+// (FrameTable.h); a module is named there by name().
+#include <string_view>
+
 namespace mr {
 
 class Component;
@@ -9,6 +12,8 @@ class GameObject;
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
+    // The module's name in the frame table; a module without one runs after the named ones.
+    virtual std::string_view name() const { return {}; }
     // Inside each fixed step, after every FixedUpdate: physics and trigger callbacks.
     virtual void fixedStep(float /*dt*/) {}
     // Before Update: input and clicks.

@@ -1,5 +1,6 @@
 // Activation, enabling and destruction of objects and components, with their hooks.
 #include "engine/core/Engine.h"
+#include "engine/core/HookGuard.h"
 
 #include <algorithm>
 
@@ -13,12 +14,12 @@ void Engine::enableHooks(Component& c) {
     GameObject& o = *c.owner_;
     if (!c.awakened_) {
         c.awakened_ = true;
-        c.Awake();
+        guardHook(c, "Awake", [&] { c.Awake(); });
     }
     if (!o.activeInHierarchy_ || c.destroyRequested_) return;  // Awake may have deactivated it
     if (c.enabled_ && !c.onEnableCalled_) {
         c.onEnableCalled_ = true;
-        c.OnEnable();
+        guardHook(c, "OnEnable", [&] { c.OnEnable(); });
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
             startQueue_.emplace_back(&c);
@@ -29,7 +30,7 @@ void Engine::enableHooks(Component& c) {
 void Engine::disableHooks(Component& c) {
     if (!c.onEnableCalled_) return;
     c.onEnableCalled_ = false;
-    c.OnDisable();
+    guardHook(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::setActiveInHierarchy(GameObject& o, bool active) {
@@ -92,11 +93,8 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::finalizeComponent(Component& c) {
-    if (c.onEnableCalled_) {
-        c.onEnableCalled_ = false;
-        c.OnDisable();
-    }
-    if (c.awakened_) c.OnDestroy();
+    disableHooks(c);
+    if (c.awakened_) guardHook(c, "OnDestroy", [&] { c.OnDestroy(); });
     routines_.stopOwnedBy(c);
     delayed_.cancel(c);
     for (auto& m : modules_) m->componentDestroyed(c);

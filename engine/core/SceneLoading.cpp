@@ -14,28 +14,29 @@ bool Engine::loadSceneNow(int buildIndex) {
 
 void Engine::processSceneRequests() {
     if (scenes_.requests_.empty()) return;
-    // Requests made while loading (from Awake or the loaded notification) wait for the next frame.
+    // Requests complete in the order they were made, so the last one decides the active scene:
+    // one that is still loading holds back every request behind it. Requests made while loading
+    // (from Awake or the loaded notification) wait for the next frame, after these.
     std::vector<Scenes::Request> requests;
     requests.swap(scenes_.requests_);
-    std::vector<Scenes::Request> later;
+    std::vector<Scenes::Request> waiting;
     for (auto& r : requests) {
-        if (r.operation) {
-            if (r.framesLeft > 0) {
-                --r.framesLeft;
-                r.operation->setProgress(0.5f);
-                later.push_back(std::move(r));
-                continue;
-            }
-            if (!r.operation->allowSceneActivation) {
-                r.operation->setProgress(0.9f);
-                later.push_back(std::move(r));
-                continue;
-            }
+        if (r.operation && r.framesLeft > 0) {
+            --r.framesLeft;
+            r.operation->setProgress(0.5f);
+            waiting.push_back(std::move(r));
+            continue;
+        }
+        if (!waiting.empty() || (r.operation && !r.operation->allowSceneActivation)) {
+            if (r.operation) r.operation->setProgress(0.9f);
+            waiting.push_back(std::move(r));
+            continue;
         }
         performLoad(r.index);
         if (r.operation) r.operation->complete();
     }
-    for (auto& r : later) scenes_.requests_.insert(scenes_.requests_.begin(), std::move(r));
+    scenes_.requests_.insert(scenes_.requests_.begin(), std::make_move_iterator(waiting.begin()),
+                             std::make_move_iterator(waiting.end()));
 }
 
 void Engine::unloadScene(int handle) {
@@ -81,7 +82,15 @@ bool Engine::performLoad(int buildIndex) {
     }
     // Listeners may add or remove listeners while being told.
     for (std::size_t i = 0; i < scenes_.listeners_.size(); ++i) {
-        if (auto fn = scenes_.listeners_[i].fn) fn(scenes_.active_);
+        if (auto fn = scenes_.listeners_[i].fn) {
+            try {
+                fn(scenes_.active_);
+            } catch (const AssertionFailure&) {
+                throw;
+            } catch (const std::exception& e) {
+                log_.error("Scene '" + entry.name + "': a scene-loaded listener threw: " + e.what() + "; the others are still told");
+            }
+        }
     }
     std::erase_if(scenes_.listeners_, [](const auto& l) { return !l.fn; });
     return true;

@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -38,7 +39,13 @@ bool Time::beginFixedStep() {
 void Time::setSimulatedUtc(std::int64_t utcStartSeconds, int tzOffsetMinutes) {
     // The simulated clock reads start + real time since start-up; keep the current reading.
     simulatedUtcStart_ = utcStartSeconds - static_cast<std::int64_t>(unscaledTime_);
+    simulatedStartMicros_ = utcStartSeconds * 1'000'000 - std::llround(unscaledTime_ * 1e6);
     simulatedTzOffset_ = tzOffsetMinutes;
+}
+
+UtcTime Time::utcNow() const {
+    if (simulatedUtcStart_) return {simulatedStartMicros_ + std::llround(unscaledTime_ * 1e6)};
+    return {std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count()};
 }
 
 std::int64_t Time::utcNowSeconds() const {

@@ -1,5 +1,7 @@
 #pragma once
 // Frame time, the process-wide time scale, fixed steps and the wall clock (UTC and local offset).
+#include "engine/core/UtcTime.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -44,6 +46,8 @@ public:
     // Offset of local time from UTC, minutes (east positive).
     int localOffsetMinutes() const;
     std::int64_t localNowSeconds() const { return utcNowSeconds() + std::int64_t{localOffsetMinutes()} * 60; }
+    // The same clock to the microsecond (the simulated one advances by the frames' exact real time).
+    UtcTime utcNow() const;
 
     // Frame loop use.
     void beginFrame(double realDeltaSeconds);
@@ -61,6 +65,7 @@ private:
     int fixedStepsThisFrame_ = 0;
     bool inFixedStep_ = false;
     std::optional<std::int64_t> simulatedUtcStart_;
+    std::int64_t simulatedStartMicros_ = 0;
     int simulatedTzOffset_ = 0;
 };
 

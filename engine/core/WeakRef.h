@@ -1,5 +1,7 @@
 #pragma once
 // A reference that knows when the object or component it names has been destroyed.
+#include "engine/core/Assert.h"
+
 #include <memory>
 
 namespace mr {
@@ -21,7 +23,11 @@ public:
 
     T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T& operator*() const {
+        T* target = get();
+        MR_ASSERT(target, "dereferenced a reference whose target is gone or was never set");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const T* other) const { return get() == other; }
 

@@ -27,6 +27,7 @@ class Engine;
 
 class Input final : public EngineModule {
 public:
+    std::string_view name() const override { return "input"; }
     explicit Input(Engine& engine);
 
     // Feeding. Unknown names are reported in the log and ignored.

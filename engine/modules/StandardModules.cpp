@@ -8,10 +8,9 @@
 namespace mr {
 
 void installStandardModules(Engine& engine) {
-    // 3D and 2D physics: their fixed steps run the trigger callbacks.
+    // Where each runs in the frame is the frame table's to say (engine/core/FrameTable.h).
     installPhysics(engine);
     engine.addModule(std::make_unique<TweenModule>());
-    // Input, animators, audio. Keep this after the tweens: animators follow tweens each frame.
     installUiAudioInput(engine);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 namespace mr {
 class Engine;
-// Adds the platform modules (physics, input, animation, audio, tweens...) in frame order and
-// registers their component types. Every Engine calls it when it is constructed.
+// Adds the platform modules (physics, input, animation, audio, tweens...) and registers their
+// component types. Every Engine calls it when it is constructed.
 void installStandardModules(Engine& engine);
 }  // namespace mr

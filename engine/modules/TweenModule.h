@@ -11,6 +11,7 @@ class Engine;
 
 class TweenModule final : public EngineModule {
 public:
+    std::string_view name() const override { return "tweens"; }
     TweenStore& store() { return store_; }
     void afterRoutines(float scaledDt, float /*unscaledDt*/) override { store_.update(scaledDt); }
     void componentDestroyed(Component& component) override { store_.killOwner(&component); }

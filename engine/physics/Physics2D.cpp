@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/Slot2D.h"
@@ -49,7 +50,7 @@ void notifyObject(const GameObject& o, Collider2D& other) {
     const std::size_t n = comps.size();
     for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
         Component& c = *comps[i];
-        if (c.isActiveAndEnabled()) c.OnTriggerStay2D(other);
+        if (c.isActiveAndEnabled()) guardHook(c, "OnTriggerStay2D", [&] { c.OnTriggerStay2D(other); });
     }
 }
 

@@ -27,6 +27,7 @@ struct World2D;
 
 class Physics2D final : public EngineModule {
 public:
+    std::string_view name() const override { return "physics 2D"; }
     explicit Physics2D(Engine& engine);
     ~Physics2D() override;
     Physics2D(const Physics2D&) = delete;

@@ -50,6 +50,7 @@ struct WorldState;
 
 class PhysicsWorld final : public EngineModule {
 public:
+    std::string_view name() const override { return "physics"; }
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

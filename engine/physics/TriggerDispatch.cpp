@@ -1,5 +1,6 @@
 // Finding the trigger overlaps of a step and calling the hooks.
 #include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,9 +23,9 @@ const ColliderSlot& slotOf(const btBroadphaseProxy* proxy) {
 
 void callHook(TriggerPairs::Kind kind, Component& c, Collider& other) {
     switch (kind) {
-    case TriggerPairs::Kind::Enter: c.OnTriggerEnter(other); break;
-    case TriggerPairs::Kind::Stay: c.OnTriggerStay(other); break;
-    case TriggerPairs::Kind::Exit: c.OnTriggerExit(other); break;
+    case TriggerPairs::Kind::Enter: guardHook(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); }); break;
+    case TriggerPairs::Kind::Stay: guardHook(c, "OnTriggerStay", [&] { c.OnTriggerStay(other); }); break;
+    case TriggerPairs::Kind::Exit: guardHook(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); }); break;
     }
 }
 

@@ -286,4 +286,17 @@ std::shared_ptr<ValueCodec> enumCodec(std::vector<std::pair<std::string, std::in
 
 }  // namespace reflect_detail
 
+std::shared_ptr<const ValueCodec> reflect_detail::utcTimeCodec() {
+    static const std::shared_ptr<const ValueCodec> codec = simpleCodec<UtcTime>(
+        FieldKind::String, "a UTC time like \"2025-01-01T00:00:30.001Z\"",
+        [](const UtcTime& v) { return nlohmann::json(toIso8601(v)); },
+        [](UtcTime& v, const nlohmann::json& in) {
+            if (!in.is_string()) return false;
+            const auto parsed = parseIso8601(in.get<std::string>());
+            if (parsed) v = *parsed;
+            return parsed.has_value();
+        });
+    return codec;
+}
+
 }  // namespace mr

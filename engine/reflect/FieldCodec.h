@@ -3,6 +3,7 @@
 // RecordBuilder::field use to deduce a field's kind from its member type.
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/UtcTime.h"
 #include "engine/core/WeakRef.h"
 #include "engine/reflect/FieldInfo.h"
 
@@ -32,6 +33,15 @@ using EnumNameList = std::vector<std::pair<std::string, E>>;
 
 template <class R>
 class RecordBuilder;
+
+// Codecs of value types that layers above the engine define (the ads SDK's banner size, say).
+// Specialise next to the type, in the header that declares it:
+//   template <> struct CustomCodec<AdSize> {
+//       static constexpr const char* kName = "AdSize";  // for signatures in messages
+//       static std::shared_ptr<const ValueCodec> make();
+//   };
+template <class T>
+struct CustomCodec;
 
 namespace reflect_detail {
 
@@ -72,6 +82,11 @@ bool writeRecord(const std::vector<FieldInfo>& fields, void* record, const nlohm
                  const RefResolver& refs, FieldError& error);
 nlohmann::json readRecord(const std::vector<FieldInfo>& fields, const void* record);
 std::shared_ptr<ValueCodec> enumCodec(std::vector<std::pair<std::string, std::int64_t>> names);
+// UtcTime as ISO 8601 text with milliseconds (read: up to microseconds).
+std::shared_ptr<const ValueCodec> utcTimeCodec();
+
+template <class T>
+concept HasCustomCodec = requires { CustomCodec<T>::make(); };
 
 template <class M>
 std::shared_ptr<ValueCodec> simpleCodec(FieldKind kind, std::string expected, nlohmann::json (*get)(const M&),
@@ -178,7 +193,11 @@ std::shared_ptr<const ValueCodec> vectorCodec(std::shared_ptr<const ValueCodec> 
 
 template <class M>
 std::shared_ptr<const ValueCodec> codecFor() {
-    if constexpr (std::is_same_v<M, bool>) {
+    if constexpr (HasCustomCodec<M>) {
+        return CustomCodec<M>::make();
+    } else if constexpr (std::is_same_v<M, UtcTime>) {
+        return utcTimeCodec();
+    } else if constexpr (std::is_same_v<M, bool>) {
         return simpleCodec<bool>(
             FieldKind::Bool, "true or false", [](const bool& v) { return nlohmann::json(v); },
             [](bool& v, const nlohmann::json& in) {
@@ -253,7 +272,7 @@ std::shared_ptr<const ValueCodec> codecFor() {
     } else {
         static_assert(sizeof(M) == 0,
                       "unsupported field type: use bool, int32_t, int64_t, float, double, std::string, glm::vec2, "
-                      "glm::vec3, mr::Color, a named enum, mr::WeakRef<GameObject or component>, std::vector of "
+                      "glm::vec3, mr::Color, mr::UtcTime, a type with a CustomCodec, a named enum, mr::WeakRef<GameObject or component>, std::vector of "
                       "these, or a record with static describe(RecordBuilder<R>&)");
     }
 }

@@ -51,6 +51,10 @@ StaticRegistry::StaticRegistry(Time& time, Screen& screen) {
         .readOnly("deltaTime", [&time] { return time.deltaTime(); })
         .readOnly("unscaledDeltaTime", [&time] { return time.unscaledDeltaTime(); })
         .readOnly("fixedDeltaTime", [&time] { return time.fixedDeltaTime(); });
+    // The wall clock as the services layer reads it, in ISO 8601 text with milliseconds.
+    add("Clock")
+        .readOnly("utcNow", [&time] { return time.utcNow(); })
+        .readOnly("localNow", [&time] { return toIso8601Local(time.utcNow(), time.localOffsetMinutes()); });
 
     const EnumNameList<ScreenOrientation> orientations = {{"Portrait", ScreenOrientation::Portrait},
                                                           {"PortraitUpsideDown", ScreenOrientation::PortraitUpsideDown},

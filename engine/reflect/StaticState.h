@@ -96,7 +96,7 @@ class StaticRegistry {
 public:
     StaticRegistry() = default;
     // With the engine's own classes: `Time` (timeScale settable; time, unscaledTime, frameCount,
-    // deltaTime... read-only) and `Screen` (orientation and sleepTimeout settable; width, height
+    // deltaTime... read-only), `Clock` (utcNow, localNow: read-only ISO 8601 texts) and `Screen` (orientation and sleepTimeout settable; width, height
     // read-only).
     StaticRegistry(Time& time, Screen& screen);
     StaticRegistry(const StaticRegistry&) = delete;

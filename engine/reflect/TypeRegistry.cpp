@@ -1,5 +1,6 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 
 #include <stdexcept>
@@ -24,6 +25,19 @@ const HandlerInfo* TypeInfo::handler(std::string_view handlerName) const {
     return nullptr;
 }
 
+const OperationInfo* TypeInfo::operation(std::string_view operationName) const {
+    for (const auto& m : operations) {
+        if (m.name == operationName) return &m;
+    }
+    return nullptr;
+}
+
+std::string signature(const OperationInfo& operation) {
+    std::string out = operation.name + "(";
+    for (std::size_t i = 0; i < operation.params.size(); ++i) out += (i ? ", " : "") + operation.params[i];
+    return out + ") -> " + operation.result;
+}
+
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
     for (const auto& f : fields) {
         if (f.name == fieldName) return &f;
@@ -39,9 +53,7 @@ const EventInfo* TypeInfo::event(std::string_view eventName) const {
 }
 
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
-    if (byName_.count(info->name) || byType_.count(info->type)) {
-        throw std::logic_error("component type registered twice: " + info->name);
-    }
+    MR_ASSERT(!byName_.count(info->name) && !byType_.count(info->type), "component type registered twice: " + info->name);
     TypeInfo* raw = info.get();
     byName_[raw->name] = raw;
     byType_[raw->type] = raw;

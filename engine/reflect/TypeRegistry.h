@@ -23,6 +23,7 @@
 //   }
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/FieldInfo.h"
+#include "engine/reflect/Operations.h"
 
 #include <functional>
 #include <type_traits>
@@ -77,8 +78,10 @@ struct TypeInfo {
     std::vector<HandlerInfo> handlers;
     std::vector<FieldInfo> fields;
     std::vector<EventInfo> events;
+    std::vector<OperationInfo> operations;
 
     const HandlerInfo* handler(std::string_view handlerName) const;
+    const OperationInfo* operation(std::string_view operationName) const;
     const FieldInfo* field(std::string_view fieldName) const;
     const EventInfo* event(std::string_view eventName) const;
 };
@@ -107,6 +110,22 @@ public:
     }
     TypeBuilder& handler(std::string name, void (T::*method)(const std::string&)) {
         return add(std::move(name), ArgKind::String, method);
+    }
+    // An operation tools call with any number of arguments and a result (see Methods.h), e.g.
+    //   t.operation("ShowInterestitial", &VornUtility::ShowInterestitial)
+    template <class R, class C, class... A>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& operation(std::string name, R (C::*fn)(A...)) {
+        info_.operations.push_back(reflect_detail::makeOperation<R, A...>(
+            std::move(name), [fn](Component& c, auto&... args) -> R { return (static_cast<T&>(c).*fn)(args...); }));
+        return *this;
+    }
+    template <class R, class C, class... A>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& operation(std::string name, R (C::*fn)(A...) const) {
+        info_.operations.push_back(reflect_detail::makeOperation<R, A...>(
+            std::move(name), [fn](Component& c, auto&... args) -> R { return (static_cast<const T&>(c).*fn)(args...); }));
+        return *this;
     }
     // A hand-made field (its `locate` receives the Component*).
     TypeBuilder& field(FieldInfo f) {

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneAssembler.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookGuard.h"
 #include "engine/reflect/HandlerArgs.h"
 #include "engine/scene/ObjectRefs.h"
 #include "engine/scene/SceneError.h"
@@ -187,9 +188,10 @@ void SceneAssembler::attachCall(const Made& made, std::size_t index, const Event
     WeakRef<Component> ref(receiver);
     auto invoke = handler->call;
     const std::string label = "'" + object->path() + "' " + compName->get<std::string>() + "." + handler->name;
-    event.addListener(sourceComponent, [ref, invoke, arg, label, source, &log] {
+    const std::string hook = handler->name + " (bound to " + source + ")";
+    event.addListener(sourceComponent, [ref, invoke, arg, label, hook, source, &log] {
         if (Component* r = ref.get()) {
-            invoke(*r, arg);
+            guardHook(*r, hook, [&] { invoke(*r, arg); });
         } else {
             log.warning("Binding " + source + ": " + label + " is gone; not called");
         }

@@ -1,10 +1,12 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/HookGuard.h"
+
 namespace mr {
 
 bool Button::click() {
     if (!clickable()) return false;
-    onClick.invoke();
+    guardHook(*this, "onClick", [this] { onClick.invoke(); });
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "game/level/LevelController.h"
 #include "game/player/PlayerController.h"
 #include "screens/sound/soundManager.h"
+#include "services/VornUtility.h"
 
 #include <algorithm>
 #include <string>
@@ -79,7 +80,9 @@ void GamePlay::OnEnable() {
     if (GameObject* player = entryAt(players, playerNo)) player->SetActive(true);
 
     constant::isGame_Start = false;
-    // The services facade is prepared here (standard banner, bottom, not adaptive) once it exists.
+    if (services::VornUtility* facade = services::VornUtility::Instance(engine())) {
+        facade->initVornUtility(services::standardBannerSize(), services::kBottomPosition, false);
+    }
 }
 
 void GamePlay::winGame() {
@@ -117,7 +120,7 @@ void GamePlay::setValue() {
 }
 
 void GamePlay::ShowInter() {
-    // The services facade's interstitial is asked for here (no closed callback) once it exists.
+    if (services::VornUtility* facade = services::VornUtility::Instance(engine())) facade->ShowInterestitial(nullptr);
 }
 
 void GamePlay::Change_Players(int player_no) {

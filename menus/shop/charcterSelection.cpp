@@ -34,7 +34,8 @@ void charcterSelection::describe(TypeBuilder<charcterSelection>& t) {
         .field("currectchar", &charcterSelection::currectchar)
         .handler("nextArrowPressed", &charcterSelection::nextArrowPressed)
         .handler("PreArrowPressed", &charcterSelection::PreArrowPressed)
-        .handler("BuybtnPressed", &charcterSelection::BuybtnPressed);
+        .handler("BuybtnPressed", &charcterSelection::BuybtnPressed)
+        .event("notEnoughCoins", &charcterSelection::notEnoughCoins);
 }
 
 void charcterSelection::OnEnable() {
@@ -84,6 +85,7 @@ void charcterSelection::BuybtnPressed() {
     });
     if (!enough) {
         log().info("not coins");
+        notEnoughCoins.invoke();
         return;
     }
     if (!bought) {

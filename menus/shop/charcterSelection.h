@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Event.h"
 #include "engine/ui/Text.h"
 #include "screens/SceneRefs.h"
 
@@ -23,6 +24,8 @@ public:
     std::vector<std::int32_t> prices;
     WeakRef<Text> pricetxt;
     std::int32_t currectchar = 0;  // the shown character
+    // Raised when BUY finds too few coins, so the scene can tell the player.
+    Event notEnoughCoins;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,12 +1,13 @@
 #include "screens/loading/ServicesStart.h"
 
+#include "services/VornUtility.h"
+
 namespace mr::menus {
 
-void startServices(Engine& /*engine*/) {
-    // The services facade is not built yet, so there is never an instance and the call is
-    // skipped. Once it exists this becomes:
-    //   if (VornUtility* services = VornUtility::Instance(engine))
-    //       services->initVornUtility(AdSize::Banner, AdPosition::Bottom, false);
+void startServices(Engine& engine) {
+    if (services::VornUtility* facade = services::VornUtility::Instance(engine)) {
+        facade->initVornUtility(services::standardBannerSize(), services::kBottomPosition, false);
+    }
 }
 
 }  // namespace mr::menus

@@ -68,6 +68,8 @@ TEST(StoredData, ASecondGameOnTheSameFolderIsRefusedAndMayStartOnceTheFirstEnds)
                 << second.err;
             EXPECT_TRUE(second.out.empty()) << second.out;
         }
+        const ProcessResult reader = runMorphrace({"analytics", "--data-dir", data.path(), "--json"}, "");
+        EXPECT_EQ(reader.status, 0) << "a command that only reads what is stored still runs: " << reader.err;
         EXPECT_EQ(first.finish(), 0);
     }
     const ProcessResult again = runMorphrace(driveArgs(data), R"({"cmd":"scene"})" "\n");

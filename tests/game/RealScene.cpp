@@ -3,6 +3,7 @@
 #include "engine/scene/BuildList.h"
 #include "game/GameComponents.h"
 #include "game/constant.h"
+#include "services/ServicesComponents.h"
 
 #include <cstdlib>
 
@@ -15,6 +16,7 @@ std::filesystem::path assetsDir() {
 
 RealScene::RealScene(std::filesystem::path dataDir) : engine(std::make_unique<Engine>(EngineOptions{false, std::move(dataDir)})) {
     constant::restoreInitialValues();
+    services::registerServicesComponents(*engine);
     registerGameComponents(*engine);
     installBuildList(*engine, assetsDir());
 }

@@ -5,6 +5,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/run/HeadlessRunner.h"
 #include "engine/scene/BuildList.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "game/level/GamePlay.h"
 #include "menus/MenuComponents.h"
 #include "menus/autoplay/MenuAutoplay.h"
+#include "services/ServicesComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,7 @@ EngineOptions quiet() {
 struct RealScenes : ::testing::Test {
     RealScenes() {
         constant::restoreInitialValues();
+        services::registerServicesComponents(*engine);
         game::registerGameComponents(*engine);
         registerMenuComponents(*engine);
         EXPECT_TRUE(installBuildList(*engine, assetsDir()));
@@ -120,6 +123,9 @@ TEST_F(RealScenes, ThePlayerBuysACharacterThroughTheShopButtonsAndOpensALevelWit
     press(shop + "/Details/Details3/Locked/BuyButton");
     EXPECT_TRUE(engine->log().contains("not coins"));
     EXPECT_EQ(prefs.GetInt("Coins", -1), 20);
+    EXPECT_TRUE(shown(shop + "/NoCoins")) << "the player is told why nothing happened";
+    runner.advance(2.0);
+    EXPECT_FALSE(shown(shop + "/NoCoins")) << "and the message goes again";
     press(shop + "/PrevButton");  // back to 2, which stays the one to play
     EXPECT_EQ(constant::currentPlayer, 2);
 
@@ -127,6 +133,9 @@ TEST_F(RealScenes, ThePlayerBuysACharacterThroughTheShopButtonsAndOpensALevelWit
     EXPECT_TRUE(shown("MenuCanvas/LevelPanel"));
     EXPECT_TRUE(shown("MenuCanvas/LevelPanel/Level1/Unlocked"));
     EXPECT_TRUE(shown("MenuCanvas/LevelPanel/Level2/Unlocked"));
+    EXPECT_TRUE(shown("MenuCanvas/LevelPanel/Level1/Next")) << "the stored level plays next";
+    EXPECT_FALSE(shown("MenuCanvas/LevelPanel/Level2/Next"));
+    const Color swatch = at(shop + "/Characters/Character2").GetComponent<Image>()->color;
     press("MenuCanvas/LevelPanel/Level2/Unlocked");
     EXPECT_EQ(constant::currentLevel, 2);
     EXPECT_TRUE(shown("MenuCanvas/LoadingPanel"));
@@ -135,6 +144,11 @@ TEST_F(RealScenes, ThePlayerBuysACharacterThroughTheShopButtonsAndOpensALevelWit
     runner.step();
     EXPECT_TRUE(engine->log().contains("1...1")) << "the stored level, whatever button was pressed";
     EXPECT_TRUE(shown("Characters/Character2")) << "the bought character plays";
+    for (const char* part : {"Body/Car/Model/Paint", "Body/Man/Model/Torso", "Body/Boat/Model/Waterline"}) {
+        const GameObject* o = engine->findByPath(std::string("Characters/Character2/") + part);
+        if (!o) continue;
+        EXPECT_EQ(o->GetComponent<MeshRenderer>()->color, swatch) << part << " races in the shop's colour";
+    }
     EXPECT_EQ(errors(), "");
 }
 

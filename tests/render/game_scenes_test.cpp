@@ -13,6 +13,7 @@
 #include "game/constant.h"
 #include "game/player/PlayerController.h"
 #include "menus/MenuComponents.h"
+#include "services/ServicesComponents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ protected:
         MR_REQUIRE_DISPLAY();
         game::constant::restoreInitialValues();
         engine_ = test::makeQuietEngine();
+        services::registerServicesComponents(*engine_);
         game::registerGameComponents(*engine_);
         menus::registerMenuComponents(*engine_);
         ASSERT_TRUE(installBuildList(*engine_, assetsDir()));

@@ -1,5 +1,6 @@
 // Lifecycle order of components across scene loads, activation, enabling and destruction.
 #include "tests/support/Spy.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -139,11 +140,7 @@ TEST_P(Lifecycle, HooksRunInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Lifecycle, ::testing::ValuesIn(kCases), [](const auto& p) {
-    std::string n;
-    for (char ch : p.param.name) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, Lifecycle, ::testing::ValuesIn(kCases), ByCaseName());
 
 TEST(Lifecycle, FrameHooksFollowTheFrameOrder) {
     CallLog calls;  // outlives the engine, whose teardown still reports

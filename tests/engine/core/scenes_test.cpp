@@ -75,6 +75,34 @@ TEST_F(ScenesTest, AsyncLoadWaitsWhileActivationIsHeld) {
     EXPECT_EQ(engine->scenes().GetActiveScene().name, "Menu");
 }
 
+TEST_F(ScenesTest, RequestsMadeAcrossFramesCompleteInTheOrderTheyWereMade) {
+    auto menu = engine->scenes().LoadSceneAsync("Menu");
+    auto game = engine->scenes().LoadSceneAsync("Game");
+    engine->frame(0.01);
+    EXPECT_FALSE(menu->isDone());
+    EXPECT_FALSE(game->isDone());
+    engine->scenes().LoadScene("Splash");
+    engine->frame(0.01);
+    EXPECT_TRUE(menu->isDone());
+    EXPECT_TRUE(game->isDone());
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Splash", "Menu", "Game", "Splash"}));
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Splash") << "the last request decides";
+}
+
+TEST_F(ScenesTest, AHeldLoadHoldsBackTheRequestsMadeAfterIt) {
+    auto menu = engine->scenes().LoadSceneAsync("Menu");
+    menu->allowSceneActivation = false;
+    engine->frame(0.01);
+    engine->scenes().LoadScene("Game");
+    HeadlessRunner(*engine).step(3);
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Splash");
+    EXPECT_FLOAT_EQ(menu->progress(), 0.9f);
+    menu->allowSceneActivation = true;
+    engine->frame(0.01);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Splash", "Menu", "Game"}));
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Game");
+}
+
 TEST_F(ScenesTest, PersistentObjectsSurviveLoads) {
     GameObject& keeper = engine->createObject("Keeper");
     engine->createObject("Child", &keeper);

@@ -2,6 +2,7 @@
 #include "tests/support/Spy.h"
 
 #include "engine/run/HeadlessRunner.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, TimeScale,
                          ::testing::Values(ScaleCase{1.0f, 50, 1, {"real", "scaled"}},
                                            ScaleCase{0.0f, 0, 0, {"real"}},
                                            ScaleCase{0.25f, 12, 0, {"real"}},
-                                           ScaleCase{2.0f, 100, 1, {"scaled", "real"}}));
+                                           ScaleCase{2.0f, 100, 1, {"scaled", "real"}}),
+                         [](const auto& p) { return caseName("scale " + namePart(p.param.scale)); });
 
 TEST(Time, LongFramesAreCappedAndFixedDeltaIsReportedInsideSteps) {
     Time t;

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -287,13 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      CollisionBelow | CollisionSides},
                       ControllerCase{"slides along the wall", {2, 0, 2}, {2.0f, 1.0f, 6.0f}, true,
                                      CollisionBelow | CollisionSides}),
-    [](const auto& tp) {
-        std::string n = tp.param.name;
-        for (char& ch : n) {
-            if (ch == ' ') ch = '_';
-        }
-        return n;
-    });
+    test::ByCaseName());
 
 TEST(PhysicsBodies, BodiesBumpIntoAControllerAndTriggersSeeIt) {
     auto e = makeEngine();

@@ -9,6 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -227,8 +228,7 @@ TEST_P(PhysicsLeaving, CallsInOrder) {
     EXPECT_EQ(scene.log, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PhysicsLeaving, ::testing::ValuesIn(kLeaveCases),
-                         [](const auto& tp) { return "case" + std::to_string(tp.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicsLeaving, ::testing::ValuesIn(kLeaveCases), test::ByCaseName());
 
 TEST(PhysicsTriggers, PartnersAreReportedInTheOrderTheyWereFirstEnabled) {
     auto e = makeEngine();
@@ -295,7 +295,7 @@ TEST_P(Physics2DOrder, PointerHearsEachZoneEveryStepInEnableOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, Physics2DOrder,
                          ::testing::Values(Order2DCase{"x2 first", {"X2", "X3"}, {"Pointer.Stay2D(X2)", "Pointer.Stay2D(X3)", "Pointer.Stay2D(Solid)"}},
                                            Order2DCase{"x3 first", {"X3", "X2"}, {"Pointer.Stay2D(X3)", "Pointer.Stay2D(X2)", "Pointer.Stay2D(Solid)"}}),
-                         [](const auto& tp) { return "case" + std::to_string(tp.index); });
+                         test::ByCaseName());
 
 TEST(Physics2D, RectPlacedCollidersMeetOnlyWhileTheirRectsOverlap) {
     auto e = makeEngine();

@@ -5,17 +5,17 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Text.h"
 #include "screens/sound/SoundToggle.h"
-#include "tests/menus/MenuRig.h"
+#include "tests/screens/ScreenRig.h"
 
 #include <gtest/gtest.h>
 
 namespace mr::menus {
 namespace {
 
-using test::MenuRig;
+using test::ScreenRig;
 
 TEST(SoundToggle, FlipsTheStoredChoiceAndMutesEverySource) {
-    MenuRig rig{{{"Empty", R"({"objects": []})"}}};
+    ScreenRig rig{{{"Empty", R"({"objects": []})"}}};
     Engine& e = rig.engine();
     AudioModule& audio = *e.findModule<AudioModule>();
     GameObject& speaker = e.createObject("Speaker");
@@ -54,7 +54,7 @@ TEST(SoundToggle, TheStoredChoiceHoldsWhenASwitchIsShownAndAtLaunch) {
     };
     for (const Case c : {Case{-1, true}, Case{1, true}, Case{0, false}, Case{7, true}}) {
         SCOPED_TRACE(c.stored);
-        MenuRig rig{{{"Empty", R"({"objects": []})"}}};
+        ScreenRig rig{{{"Empty", R"({"objects": []})"}}};
         Engine& e = rig.engine();
         if (c.stored >= 0) e.prefs().SetInt(SoundToggle::kStoredKey, c.stored);
         SoundToggle::applyStored(e);

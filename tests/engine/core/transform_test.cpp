@@ -1,12 +1,8 @@
-// Transform maths, the main-thread queue and the log capture.
-#include "tests/support/Spy.h"
+// Transform maths: Euler angles in and out, parenting and reparenting.
+#include "engine/core/Engine.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <fstream>
-#include <thread>
-#include <unistd.h>
 
 namespace mr::test {
 namespace {
@@ -39,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                                            EulerCase{{0, -90, 0}, {0, 270, 0}, {-1, 0, 0}},
                                            EulerCase{{30, 0, 0}, {30, 0, 0}, {0, -0.5f, 0.866f}},
                                            EulerCase{{10, 20, 30}, {10, 20, 30}, {0.3368f, -0.1736f, 0.9254f}},
-                                           EulerCase{{0, 540, 0}, {0, 180, 0}, {0, 0, -1}}));
+                                           EulerCase{{0, 540, 0}, {0, 180, 0}, {0, 0, -1}}),
+                         [](const auto& p) {
+                             const glm::vec3 in = p.param.in;
+                             return caseName("x" + namePart(in.x) + " y" + namePart(in.y) + " z" + namePart(in.z));
+                         });
 
 TEST(TransformTest, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {
     Engine e(EngineOptions{false});
@@ -112,70 +112,6 @@ TEST(TransformTest, ReparentingRefusesCycles) {
     a.setParent(&b);
     EXPECT_EQ(a.parent(), nullptr);
     EXPECT_EQ(b.parent(), &a);
-}
-
-TEST(MainThreadQueue, WorkFromOtherThreadsRunsAtTheStartOfTheNextFrame) {
-    auto e = makeQuietEngine();
-    std::atomic<int> posted{0};
-    int ran = 0;  // only touched on this thread, by the drained work
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&] {
-            for (int i = 0; i < 250; ++i) {
-                e->mainThread().post([&ran] { ++ran; });
-                posted.fetch_add(1);
-            }
-        });
-    }
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(ran, 0);
-    e->frame(0.01);
-    EXPECT_EQ(ran, posted.load());
-}
-
-TEST(MainThreadQueue, WorkPostedWhileDrainingWaitsForTheNextFrame) {
-    auto e = makeQuietEngine();
-    std::vector<int> order;
-    e->mainThread().post([&] {
-        order.push_back(1);
-        e->mainThread().post([&] { order.push_back(2); });
-    });
-    e->frame(0.01);
-    EXPECT_EQ(order, (std::vector<int>{1}));
-    e->frame(0.01);
-    EXPECT_EQ(order, (std::vector<int>{1, 2}));
-}
-
-TEST(LogCapture, LinesAreNumberedAndReadFromAnyPoint) {
-    Log log(false);
-    log.info("first");
-    log.warning("second");
-    const std::size_t mark = log.next();
-    log.error("third: 1...1");
-    auto lines = log.since(mark);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].n, 2u);
-    EXPECT_EQ(lines[0].level, LogLevel::Error);
-    EXPECT_EQ(lines[0].text, "third: 1...1");
-    EXPECT_TRUE(log.contains("1...1", mark));
-    EXPECT_FALSE(log.contains("first", mark));
-    EXPECT_EQ(log.since(0).size(), 3u);
-}
-
-TEST(LogCapture, FileSinkWritesTheExactText) {
-    const auto dir = std::filesystem::temp_directory_path() / ("mr-log-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    {
-        Log log(false);
-        ASSERT_TRUE(log.attachFile(dir / "game.log"));
-        log.info("Vorn: hello \"quoted\"");
-        log.error("bad thing");
-    }
-    std::ifstream in(dir / "game.log");
-    std::string all((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(all.find("[info] Vorn: hello \"quoted\""), std::string::npos);
-    EXPECT_NE(all.find("[error] bad thing"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

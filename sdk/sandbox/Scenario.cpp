@@ -1,0 +1,358 @@
+#include "sdk/sandbox/Scenario.h"
+
+#include "engine/reflect/FieldInfo.h"
+#include "engine/reflect/JsonLimits.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace mr::sdk {
+
+namespace {
+
+using nlohmann::json;
+
+// Longest latency or watch time a scenario may ask for: a day of frame time.
+constexpr double kMaxSeconds = 86400;
+// Largest scenario file read.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+struct Bad {
+    std::string message;
+};
+
+std::string pathOf(const std::string& at, const std::string& key) { return at.empty() ? key : at + "." + key; }
+
+[[noreturn]] void fail(const std::string& at, const std::string& expected, const json& got) {
+    throw Bad{at + ": expected " + expected + ", got " + describeJson(got)};
+}
+
+// One key of an object: how to apply its value.
+struct Key {
+    const char* name;
+    std::function<void(const json& value, const std::string& at)> apply;
+};
+
+void applyObject(const json& in, const std::string& at, const std::vector<Key>& keys) {
+    if (!in.is_object()) fail(at.empty() ? "scenario" : at, "an object", in);
+    for (const auto& [name, value] : in.items()) {
+        const Key* found = nullptr;
+        for (const auto& k : keys) {
+            if (name == k.name) found = &k;
+        }
+        if (!found) {
+            std::string known;
+            for (const auto& k : keys) known += (known.empty() ? "" : ", ") + std::string(k.name);
+            throw Bad{pathOf(at, name) + ": unknown key (known: " + known + ")"};
+        }
+        found->apply(value, pathOf(at, name));
+    }
+}
+
+Key seconds(const char* name, double& out) {
+    return {name, [&out](const json& v, const std::string& at) {
+                if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > kMaxSeconds) {
+                    fail(at, "seconds from 0 to 86400", v);
+                }
+                out = v.get<double>();
+            }};
+}
+
+Key flag(const char* name, bool& out) {
+    return {name, [&out](const json& v, const std::string& at) {
+                if (!v.is_boolean()) fail(at, "true or false", v);
+                out = v.get<bool>();
+            }};
+}
+
+Key text(const char* name, std::string& out) {
+    return {name, [&out](const json& v, const std::string& at) {
+                if (!v.is_string()) fail(at, "a text", v);
+                out = v.get<std::string>();
+            }};
+}
+
+Key optionalText(const char* name, std::optional<std::string>& out) {
+    return {name, [&out](const json& v, const std::string& at) {
+                if (v.is_null()) {
+                    out.reset();
+                    return;
+                }
+                if (!v.is_string()) fail(at, "null or a text (the error message)", v);
+                out = v.get<std::string>();
+            }};
+}
+
+Key integer(const char* name, int& out) {
+    return {name, [&out](const json& v, const std::string& at) {
+                if (!v.is_number_integer() || v.get<std::int64_t>() < -1000000 || v.get<std::int64_t>() > 1000000) {
+                    fail(at, "a whole number", v);
+                }
+                out = static_cast<int>(v.get<std::int64_t>());
+            }};
+}
+
+template <class E>
+Key choice(const char* name, E& out, std::vector<std::pair<const char*, E>> names) {
+    return {name, [&out, names](const json& v, const std::string& at) {
+                std::string list;
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string("\"") + names[i].first + "\"";
+                }
+                if (v.is_string()) {
+                    for (const auto& [n, e] : names) {
+                        if (v.get<std::string>() == n) {
+                            out = e;
+                            return;
+                        }
+                    }
+                }
+                fail(at, list, v);
+            }};
+}
+
+const std::vector<std::pair<const char*, Fill>> kFills = {
+    {"ad", Fill::Ad}, {"error", Fill::Error}, {"empty", Fill::Empty}, {"none", Fill::None}};
+const std::vector<std::pair<const char*, UserAction>> kUsers = {{"watch", UserAction::Watch},
+                                                                {"close_early", UserAction::CloseEarly},
+                                                                {"click", UserAction::Click},
+                                                                {"driver", UserAction::Driver}};
+const std::vector<std::pair<const char*, SheetUser>> kSheetUsers = {{"dismiss", SheetUser::Dismiss}, {"driver", SheetUser::Driver}};
+
+Key paid(const char* name, std::optional<PaidScenario>& out) {
+    return {name, [&out](const json& v, const std::string& at) {
+                if (v.is_null()) {
+                    out.reset();
+                    return;
+                }
+                if (!v.is_object()) fail(at, "null or {\"currency\": TEXT, \"value\": N}", v);
+                PaidScenario p = out.value_or(PaidScenario{});
+                applyObject(v, at,
+                            {{"currency",
+                              [&p](const json& c, const std::string& where) {
+                                  if (!c.is_string() || c.get<std::string>().empty()) fail(where, "a currency code", c);
+                                  p.currency = c.get<std::string>();
+                              }},
+                             {"value", [&p](const json& c, const std::string& where) {
+                                  if (!c.is_number_integer()) fail(where, "a whole number (millionths of the currency)", c);
+                                  p.value = c.get<std::int64_t>();
+                              }}});
+                out = p;
+            }};
+}
+
+void applyFullScreen(FullScreenScenario& s, const json& v, const std::string& at) {
+    applyObject(v, at,
+                {choice("fill", s.fill, kFills), seconds("latency", s.latency), text("message", s.message),
+                 choice("user", s.user, kUsers), seconds("watch_seconds", s.watch_seconds), flag("fail_show", s.fail_show),
+                 paid("paid", s.paid)});
+}
+
+Key fullScreen(const char* name, FullScreenScenario& s) {
+    return {name, [&s](const json& v, const std::string& at) { applyFullScreen(s, v, at); }};
+}
+
+void applyScenario(Scenario& s, const json& patch) {
+    applyObject(
+        patch, "",
+        {choice("thread", s.thread, std::vector<std::pair<const char*, CallbackThread>>{{"main", CallbackThread::Main}, {"worker", CallbackThread::Worker}}),
+         {"ads",
+          [&s](const json& v, const std::string& at) {
+              AdsScenario& a = s.ads;
+              applyObject(v, at,
+                          {{"init", [&a](const json& i, const std::string& where) {
+                                applyObject(i, where, {seconds("latency", a.init.latency), flag("answer", a.init.answer)});
+                            }},
+                           {"banner", [&a](const json& b, const std::string& where) {
+                                applyObject(b, where,
+                                            {choice("fill", a.banner.fill, kFills), seconds("latency", a.banner.latency),
+                                             text("message", a.banner.message), paid("paid", a.banner.paid)});
+                            }},
+                           fullScreen("interstitial", a.interstitial), fullScreen("rewarded", a.rewarded),
+                           fullScreen("rewardedInterstitial", a.rewardedInterstitial), fullScreen("appOpen", a.appOpen)});
+          }},
+         {"consent",
+          [&s](const json& v, const std::string& at) {
+              ConsentScenario& c = s.consent;
+              applyObject(v, at,
+                          {seconds("latency", c.latency), optionalText("update_error", c.update_error),
+                           flag("form_available", c.form_available), optionalText("form_error", c.form_error),
+                           choice("status", c.status,
+                                  std::vector<std::pair<const char*, ConsentStatus>>{{"unknown", ConsentStatus::Unknown},
+                                                                                     {"not_required", ConsentStatus::NotRequired},
+                                                                                     {"required", ConsentStatus::Required},
+                                                                                     {"obtained", ConsentStatus::Obtained}}),
+                           optionalText("show_error", c.show_error), choice("user", c.user, kSheetUsers)});
+          }},
+         {"remote",
+          [&s](const json& v, const std::string& at) {
+              RemoteScenario& r = s.remote;
+              std::vector<std::pair<const char*, DependencyStatus>> statuses;
+              for (int i = 0; i <= static_cast<int>(DependencyStatus::UnavailableOther); ++i) {
+                  const auto d = static_cast<DependencyStatus>(i);
+                  statuses.emplace_back(scenarioName(d), d);
+              }
+              applyObject(v, at,
+                          {seconds("latency", r.latency), choice("dependencies", r.dependencies, statuses),
+                           choice("fetch", r.fetch,
+                                  std::vector<std::pair<const char*, std::optional<FetchStatus>>>{
+                                      {"succeeded", FetchStatus::Succeeded},
+                                      {"failed", FetchStatus::Failed},
+                                      {"cancelled", FetchStatus::Cancelled},
+                                      {"none", std::nullopt}}),
+                           optionalText("activate_error", r.activate_error),
+                           {"values", [&r](const json& values, const std::string& where) {
+                                std::string error;
+                                if (!checkRemoteValues(values, error)) throw Bad{where + (error.empty() ? "" : "." + error)};
+                                r.values = values;
+                            }}});
+          }},
+         {"review", [&s](const json& v, const std::string& at) {
+              ReviewScenario& r = s.review;
+              applyObject(v, at,
+                          {seconds("latency", r.latency), integer("request_error", r.request_error),
+                           integer("launch_error", r.launch_error), choice("user", r.user, kSheetUsers)});
+          }}});
+}
+
+template <class E>
+const char* nameOf(E value, const std::vector<std::pair<const char*, E>>& names) {
+    for (const auto& [n, e] : names) {
+        if (e == value) return n;
+    }
+    return "?";
+}
+
+json paidJson(const std::optional<PaidScenario>& p) {
+    if (!p) return nullptr;
+    return {{"currency", p->currency}, {"value", p->value}};
+}
+
+json optionalJson(const std::optional<std::string>& s) { return s ? json(*s) : json(nullptr); }
+
+json fullScreenJson(const FullScreenScenario& s) {
+    return {{"fill", toString(s.fill)},   {"latency", s.latency},     {"message", s.message},
+            {"user", toString(s.user)},   {"watch_seconds", s.watch_seconds},
+            {"fail_show", s.fail_show},   {"paid", paidJson(s.paid)}};
+}
+
+}  // namespace
+
+bool checkRemoteValues(const json& values, std::string& error) {
+    if (!values.is_object()) {
+        error = ": expected an object of keys to booleans, numbers or texts, got " + describeJson(values);
+        return false;
+    }
+    for (const auto& [key, value] : values.items()) {
+        if (key.empty()) {
+            error = ": an empty key";
+            return false;
+        }
+        if (!value.is_boolean() && !value.is_number() && !value.is_string()) {
+            error = key + ": expected a boolean, a number or a text, got " + describeJson(value);
+            return false;
+        }
+    }
+    return true;
+}
+
+FullScreenScenario& AdsScenario::of(AdFormat format) {
+    switch (format) {
+    case AdFormat::Interstitial: return interstitial;
+    case AdFormat::Rewarded: return rewarded;
+    case AdFormat::RewardedInterstitial: return rewardedInterstitial;
+    case AdFormat::AppOpen: return appOpen;
+    }
+    return interstitial;
+}
+
+const FullScreenScenario& AdsScenario::of(AdFormat format) const { return const_cast<AdsScenario&>(*this).of(format); }
+
+Scenario Scenario::defaults() {
+    Scenario s;
+    s.ads.interstitial.paid = PaidScenario{"USD", 1200};
+    s.ads.rewarded.paid = PaidScenario{"USD", 2500};
+    s.ads.rewardedInterstitial.paid = PaidScenario{"USD", 2000};
+    s.ads.appOpen.paid = PaidScenario{"USD", 800};
+    s.remote.values = json::object();
+    return s;
+}
+
+bool mergeScenario(Scenario& scenario, const json& patch, std::string& error) {
+    Scenario copy = scenario;
+    try {
+        applyScenario(copy, patch);
+    } catch (const Bad& bad) {
+        error = bad.message;
+        return false;
+    }
+    scenario = std::move(copy);
+    return true;
+}
+
+bool mergeScenarioFile(Scenario& scenario, const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    std::string textBytes(kMaxFileBytes + 1, '\0');
+    in.read(textBytes.data(), static_cast<std::streamsize>(textBytes.size()));
+    textBytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (textBytes.size() > kMaxFileBytes) {
+        error = file + ": larger than 1 MiB";
+        return false;
+    }
+    std::string parseError;
+    auto parsed = parseJsonText(textBytes, parseError);
+    if (!parsed) {
+        error = file + ": not usable JSON: " + parseError;
+        return false;
+    }
+    std::string why;
+    if (!mergeScenario(scenario, *parsed, why)) {
+        error = file + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+json toJson(const Scenario& s) {
+    const AdsScenario& a = s.ads;
+    return {{"thread", s.thread == CallbackThread::Main ? "main" : "worker"},
+            {"ads",
+             {{"init", {{"latency", a.init.latency}, {"answer", a.init.answer}}},
+              {"banner", {{"fill", toString(a.banner.fill)}, {"latency", a.banner.latency}, {"message", a.banner.message}, {"paid", paidJson(a.banner.paid)}}},
+              {"interstitial", fullScreenJson(a.interstitial)},
+              {"rewarded", fullScreenJson(a.rewarded)},
+              {"rewardedInterstitial", fullScreenJson(a.rewardedInterstitial)},
+              {"appOpen", fullScreenJson(a.appOpen)}}},
+            {"consent",
+             {{"latency", s.consent.latency},
+              {"update_error", optionalJson(s.consent.update_error)},
+              {"form_available", s.consent.form_available},
+              {"form_error", optionalJson(s.consent.form_error)},
+              {"status", toString(s.consent.status)},
+              {"show_error", optionalJson(s.consent.show_error)},
+              {"user", nameOf(s.consent.user, kSheetUsers)}}},
+            {"remote",
+             {{"latency", s.remote.latency},
+              {"dependencies", scenarioName(s.remote.dependencies)},
+              {"fetch", s.remote.fetch ? toString(*s.remote.fetch) : "none"},
+              {"activate_error", optionalJson(s.remote.activate_error)},
+              {"values", s.remote.values}}},
+            {"review",
+             {{"latency", s.review.latency},
+              {"request_error", s.review.request_error},
+              {"launch_error", s.review.launch_error},
+              {"user", nameOf(s.review.user, kSheetUsers)}}}};
+}
+
+const char* toString(Fill fill) { return nameOf(fill, kFills); }
+const char* toString(UserAction user) { return nameOf(user, kUsers); }
+
+}  // namespace mr::sdk

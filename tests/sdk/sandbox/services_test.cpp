@@ -1,0 +1,284 @@
+// Consent, remote configuration (values, fetch, cache across a relaunch), analytics (store across
+// a relaunch), store review and the native bridge of the sandbox.
+#include "tests/sdk/SandboxRig.h"
+#include "tests/support/ChildProcess.h"
+
+#include "sdk/sandbox/RemoteCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace mr::sdk_test {
+namespace {
+
+using nlohmann::json;
+
+TEST(SandboxConsent, UpdateFormLoadAndShowFollowTheScenario) {
+    {
+        SandboxRig rig(json{{"consent", {{"update_error", "Offline"}}}});
+        std::optional<std::optional<sdk::FormError>> result;
+        rig.platform->consent().requestConsentInfoUpdate({}, [&result](std::optional<sdk::FormError> e) { result = e; });
+        rig.run(0.2);
+        ASSERT_TRUE(result && *result);
+        EXPECT_EQ((*result)->message, "Offline");
+        EXPECT_EQ(rig.platform->consent().consentStatus(), sdk::ConsentStatus::Unknown);
+    }
+    SandboxRig rig(json{{"consent", {{"form_available", true}, {"status", "required"}, {"show_error", "Closed by the system"}}}});
+    sdk::Consent& consent = rig.platform->consent();
+    bool updated = false;
+    consent.requestConsentInfoUpdate({false}, [&updated](std::optional<sdk::FormError> e) { updated = !e; });
+    EXPECT_FALSE(consent.isConsentFormAvailable()) << "known only after the update";
+    rig.run(0.2);
+    ASSERT_TRUE(updated);
+    EXPECT_TRUE(consent.isConsentFormAvailable());
+    EXPECT_EQ(consent.consentStatus(), sdk::ConsentStatus::Required);
+    std::shared_ptr<sdk::ConsentForm> form;
+    consent.loadForm([&form](std::shared_ptr<sdk::ConsentForm> f, std::optional<sdk::FormError>) { form = f; });
+    rig.run(0.2);
+    ASSERT_TRUE(form);
+    std::optional<std::optional<sdk::FormError>> dismissed;
+    form->show([&dismissed](std::optional<sdk::FormError> e) { dismissed = e; });
+    rig.frames(1);
+    EXPECT_TRUE(rig.sandbox().consentFormShown());
+    rig.run(0.2);
+    ASSERT_TRUE(dismissed && *dismissed);
+    EXPECT_EQ((*dismissed)->message, "Closed by the system");
+    EXPECT_FALSE(rig.sandbox().consentFormShown());
+}
+
+TEST(SandboxConsent, DriverDismissesTheFormAndConsentIsObtained) {
+    SandboxRig rig(json{{"consent", {{"form_available", true}, {"status", "required"}, {"user", "driver"}}}});
+    sdk::Consent& consent = rig.platform->consent();
+    consent.requestConsentInfoUpdate({}, [](std::optional<sdk::FormError>) {});
+    rig.run(0.2);
+    std::shared_ptr<sdk::ConsentForm> form;
+    consent.loadForm([&form](std::shared_ptr<sdk::ConsentForm> f, std::optional<sdk::FormError>) { form = f; });
+    rig.run(0.2);
+    bool dismissed = false;
+    form->show([&dismissed](std::optional<sdk::FormError> e) { dismissed = !e; });
+    rig.run(5);
+    EXPECT_FALSE(dismissed);
+    EXPECT_TRUE(rig.sandbox().completeConsent("dismiss", "").ok);
+    rig.frames(1);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(consent.consentStatus(), sdk::ConsentStatus::Obtained);
+    EXPECT_EQ(rig.sandbox().completeConsent("dismiss", "").code, "not_found");
+}
+
+// The remote client as the layer drives it: defaults, fetch, activate, reads.
+struct RemoteRun {
+    std::optional<sdk::FetchResult> fetch;
+    std::optional<std::optional<sdk::ActivateError>> activate;
+};
+
+RemoteRun fetchAndActivate(SandboxRig& rig) {
+    RemoteRun run;
+    sdk::RemoteConfig& remote = rig.platform->remoteConfig();
+    remote.fetch(sdk::RemoteConfig::kDefaultCacheExpiration, [&run](const sdk::FetchResult& r) { run.fetch = r; });
+    rig.run(0.5);
+    remote.activate([&run](bool, std::optional<sdk::ActivateError> e) { run.activate = e; });
+    rig.run(0.5);
+    return run;
+}
+
+TEST(SandboxRemote, ValuesReadAsDefaultsUntilActivatedThenAsFetched) {
+    SandboxRig rig(json{{"remote", {{"values", {{"SDK_adTimerInter", 60}, {"SDKEnableLogs", false}, {"ratio", "0.25"}, {"name", "x"}}}}}});
+    sdk::RemoteConfig& remote = rig.platform->remoteConfig();
+    std::optional<sdk::DependencyStatus> status;
+    remote.checkAndFixDependencies([&status](sdk::DependencyStatus s) { status = s; });
+    sdk::RemoteDefaults defaults;
+    defaults.set("SDK_adTimerInter", std::int32_t{30});
+    defaults.set("SDKEnableLogs", true);
+    bool registered = false;
+    remote.setDefaults(defaults, [&registered] { registered = true; });
+    rig.run(0.3);
+    EXPECT_EQ(status, sdk::DependencyStatus::Available);
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(remote.getValue("SDK_adTimerInter").longValue(), 30);
+    EXPECT_EQ(remote.getValue("SDK_adTimerInter").source(), sdk::ValueSource::Default);
+    EXPECT_TRUE(remote.getValue("SDKEnableLogs").booleanValue());
+
+    const RemoteRun run = fetchAndActivate(rig);
+    ASSERT_TRUE(run.fetch);
+    EXPECT_EQ(run.fetch->status, sdk::FetchStatus::Succeeded);
+    ASSERT_TRUE(run.activate);
+    EXPECT_FALSE(*run.activate);
+    EXPECT_EQ(remote.getValue("SDK_adTimerInter").longValue(), 60);
+    EXPECT_EQ(remote.getValue("SDK_adTimerInter").source(), sdk::ValueSource::Remote);
+    EXPECT_FALSE(remote.getValue("SDKEnableLogs").booleanValue());
+    EXPECT_DOUBLE_EQ(remote.getValue("ratio").doubleValue(), 0.25);
+    EXPECT_EQ(remote.getValue("ratio").longValue(), 0) << "text with a fraction truncates";
+    EXPECT_EQ(remote.getValue("name").longValue(), 0) << "text that is no number reads 0";
+    const sdk::RemoteValue missing = remote.getValue("nothing");
+    EXPECT_EQ(missing.source(), sdk::ValueSource::Static);
+    EXPECT_EQ(missing.stringValue(), "");
+    EXPECT_FALSE(missing.booleanValue());
+    EXPECT_EQ(missing.longValue(), 0);
+}
+
+TEST(SandboxRemote, ValueConversionsOfText) {
+    struct Case {
+        const char* text;
+        bool b;
+        std::int64_t l;
+        double d;
+    };
+    for (const Case& c : {Case{"true", true, 1, 1}, Case{"False", false, 0, 0}, Case{"1", true, 1, 1}, Case{"12.9", false, 12, 12.9},
+                          Case{"-7", false, -7, -7}, Case{"99999999999999999999", false, INT64_MAX, 1e20}, Case{"abc", false, 0, 0},
+                          Case{"", false, 0, 0}}) {
+        SCOPED_TRACE(c.text);
+        const sdk::RemoteValue v(c.text, sdk::ValueSource::Remote);
+        EXPECT_EQ(v.booleanValue(), c.b);
+        EXPECT_EQ(v.longValue(), c.l);
+        EXPECT_DOUBLE_EQ(v.doubleValue(), c.d);
+    }
+}
+
+TEST(SandboxRemote, FailedCancelledActivateErrorAndMissingDependencies) {
+    for (const char* outcome : {"failed", "cancelled"}) {
+        SandboxRig rig(json{{"remote", {{"fetch", outcome}, {"values", {{"k", 1}}}}}});
+        const RemoteRun run = fetchAndActivate(rig);
+        ASSERT_TRUE(run.fetch);
+        EXPECT_EQ(sdk::toString(run.fetch->status), std::string(outcome));
+        EXPECT_EQ(rig.platform->remoteConfig().getValue("k").source(), sdk::ValueSource::Static);
+    }
+    {
+        SandboxRig rig(json{{"remote", {{"activate_error", "Disk full"}, {"values", {{"k", 1}}}}}});
+        const RemoteRun run = fetchAndActivate(rig);
+        ASSERT_TRUE(run.activate && *run.activate);
+        EXPECT_EQ((*run.activate)->message, "Disk full");
+        EXPECT_EQ(rig.platform->remoteConfig().getValue("k").source(), sdk::ValueSource::Static);
+    }
+    {
+        SandboxRig rig(json{{"remote", {{"dependencies", "unavailable_missing"}}}});
+        std::optional<sdk::DependencyStatus> status;
+        rig.platform->remoteConfig().checkAndFixDependencies([&status](sdk::DependencyStatus s) { status = s; });
+        rig.run(0.3);
+        ASSERT_TRUE(status);
+        EXPECT_STREQ(sdk::toString(*status), "UnavailableMissing");
+    }
+    {
+        SandboxRig rig(json{{"remote", {{"fetch", "none"}, {"values", {{"k", 2}}}}}});
+        std::optional<sdk::FetchResult> fetch;
+        rig.platform->remoteConfig().fetch(std::chrono::hours(12), [&fetch](const sdk::FetchResult& r) { fetch = r; });
+        rig.run(5);
+        EXPECT_FALSE(fetch);
+        EXPECT_TRUE(rig.sandbox().completeRemote("succeeded", "").ok);
+        rig.frames(1);
+        ASSERT_TRUE(fetch);
+        EXPECT_EQ(fetch->status, sdk::FetchStatus::Succeeded);
+    }
+}
+
+TEST(SandboxRemote, FetchWithinTheExpiryIsServedFromTheCacheAcrossARelaunch) {
+    test::TempDir dir;
+    const std::int64_t start = 1735689600;
+    {
+        SandboxRig rig(json{{"remote", {{"values", {{"k", 1}}}}}}, dir.path(), "", start);
+        EXPECT_FALSE(fetchAndActivate(rig).fetch->fromCache);
+    }
+    std::string problem;
+    const auto cache = sdk::loadRemoteCache(std::filesystem::path(dir.path()) / sdk::kRemoteCacheFile, problem);
+    ASSERT_TRUE(cache) << problem;
+    EXPECT_EQ(cache->values, (json{{"k", 1}}));
+    {
+        // Eleven hours later the source says 2, but the cache still answers 1.
+        SandboxRig rig(json{{"remote", {{"values", {{"k", 2}}}}}}, dir.path(), "", start + 11 * 3600);
+        const RemoteRun run = fetchAndActivate(rig);
+        EXPECT_TRUE(run.fetch->fromCache);
+        EXPECT_EQ(rig.platform->remoteConfig().getValue("k").longValue(), 1);
+        EXPECT_EQ(rig.state()["remote"]["fetchesFromCache"], 1);
+    }
+    {
+        // Thirteen hours later the source is asked again.
+        SandboxRig rig(json{{"remote", {{"values", {{"k", 2}}}}}}, dir.path(), "", start + 13 * 3600);
+        const RemoteRun run = fetchAndActivate(rig);
+        EXPECT_FALSE(run.fetch->fromCache);
+        EXPECT_EQ(rig.platform->remoteConfig().getValue("k").longValue(), 2);
+    }
+    {
+        // A damaged cache file is reported and ignored.
+        std::ofstream(std::filesystem::path(dir.path()) / sdk::kRemoteCacheFile) << "{\"fetched_at\": 3";
+        SandboxRig rig(json{{"remote", {{"values", {{"k", 3}}}}}}, dir.path(), "", start + 13 * 3600);
+        const RemoteRun run = fetchAndActivate(rig);
+        EXPECT_FALSE(run.fetch->fromCache);
+        EXPECT_EQ(rig.platform->remoteConfig().getValue("k").longValue(), 3);
+        EXPECT_TRUE(rig.engine->log().contains("is damaged"));
+    }
+}
+
+TEST(SandboxAnalytics, EventsAreStoredAcrossARelaunch) {
+    test::TempDir dir;
+    {
+        SandboxRig rig(json::object(), dir.path());
+        rig.platform->analytics().logEvent("InterestitialShown");
+        rig.run(1);
+        rig.platform->analytics().logEvent("level_end", "level", "3");
+        rig.platform->analytics().logEvent("");
+    }
+    SandboxRig rig(json::object(), dir.path());
+    rig.platform->analytics().logEvent("RewardedVideoShown");
+    std::int64_t next = 0;
+    const auto events = rig.sandbox().analyticsSince(0, &next);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].n, 1);
+    EXPECT_EQ(events[0].name, "InterestitialShown");
+    EXPECT_FALSE(events[0].param);
+    EXPECT_EQ(toIso8601(events[0].time), "2025-01-01T00:00:00.000Z");
+    EXPECT_EQ(events[1].param, "level");
+    EXPECT_EQ(events[1].value, "3");
+    EXPECT_EQ(toIso8601(events[1].time), "2025-01-01T00:00:01.000Z");
+    EXPECT_EQ(events[2].name, "RewardedVideoShown");
+    EXPECT_EQ(next, 3);
+    EXPECT_TRUE(rig.sandbox().analyticsSince(3).empty());
+}
+
+TEST(SandboxReview, RequestAndLaunchFollowTheScenario) {
+    {
+        SandboxRig rig;
+        auto manager = rig.platform->storeReview().createReviewManager();
+        auto request = manager->requestReviewFlow();
+        EXPECT_FALSE(request->done());
+        rig.run(0.2);
+        ASSERT_TRUE(request->done());
+        EXPECT_EQ(request->error(), sdk::ReviewErrorCode::NoError);
+        auto launch = manager->launchReviewFlow(request->result());
+        rig.frames(1);
+        EXPECT_TRUE(rig.sandbox().reviewSheetShown());
+        rig.run(0.2);
+        EXPECT_TRUE(launch->done());
+        EXPECT_EQ(launch->error(), sdk::ReviewErrorCode::NoError);
+        auto again = manager->launchReviewFlow(nullptr);
+        rig.frames(1);
+        EXPECT_EQ(again->error(), sdk::ReviewErrorCode::InvalidRequest);
+    }
+    {
+        SandboxRig rig(json{{"review", {{"request_error", 2}, {"launch_error", 4}}}});
+        auto manager = rig.platform->storeReview().createReviewManager();
+        auto request = manager->requestReviewFlow();
+        rig.run(0.2);
+        EXPECT_EQ(sdk::toString(request->error()), "StoreNotFound");
+        EXPECT_FALSE(request->result());
+        auto launch = manager->launchReviewFlow(std::make_shared<sdk::ReviewInfo>());
+        rig.run(0.2);
+        EXPECT_EQ(sdk::toString(launch->error()), "InternalError");
+        EXPECT_EQ(sdk::toString(static_cast<sdk::ReviewErrorCode>(77)), "ErrorCode(77)");
+    }
+}
+
+TEST(SandboxNative, QualityControlCallsAreNotedAndLogged) {
+    SandboxRig rig;
+    auto qc = rig.platform->nativeBridge().findClass("QualityControl");
+    ASSERT_TRUE(qc);
+    EXPECT_TRUE(qc->callStatic("create"));
+    EXPECT_TRUE(qc->callStatic("start"));
+    EXPECT_FALSE(qc->callStatic("stop"));
+    EXPECT_FALSE(rig.platform->nativeBridge().findClass("Other"));
+    EXPECT_EQ(rig.state()["native"], json::parse(R"([["QualityControl", "create"], ["QualityControl", "start"]])"));
+    EXPECT_TRUE(rig.engine->log().contains("Native: QualityControl.start() called"));
+}
+
+}  // namespace
+}  // namespace mr::sdk_test
