@@ -1,6 +1,8 @@
 #include "render/SdkOverlays.h"
 #include "render/Frontend.h"
 
+#include "engine/prefs/Preferences.h"
+
 #include "render/DebugRenderer.h"
 #include "render/FrameTarget.h"
 #include "render/InputBridge.h"
@@ -185,6 +187,10 @@ void Frontend::render() {
                            std::to_string(contents.triggers()) + " triggers, " + std::to_string(contents.gizmos.spheres.size()) +
                            " markers"});
         if (!view.hasCamera) overlay.push_back({"no active camera"});
+    }
+    // The player must see that progress is not kept (a full disk, a read-only data folder).
+    if (std::string problem = engine_.prefs().saveProblem(); !problem.empty()) {
+        overlay.push_back({"Your progress cannot be saved: " + problem});
     }
     glDisable(GL_DEPTH_TEST);
     ui_->setPressed(input_->pressedObject());

@@ -11,6 +11,7 @@
 #include "render/WindowPlay.h"
 #endif
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,6 +40,11 @@ bool videoDriverChosen() {
 #endif
 
 int play(const PlayArgs& args) {
+    // CLI11's range check lets NaN through (every comparison with it is false).
+    if (!std::isfinite(args.seconds) || args.seconds < 0) {
+        std::fprintf(stderr, "morphrace play: --seconds: expected 0 to 1e7 seconds of play time, got %g\n", args.seconds);
+        return 2;
+    }
 #if MORPHRACE_HAS_RENDER
     if (args.headless) return runAutoplay(args.launch, args.autoplay, "--headless given");
     if (!displayNamed() && !videoDriverChosen()) return runAutoplay(args.launch, args.autoplay, "no display (DISPLAY is not set)");
@@ -84,7 +90,9 @@ void addPlayCommand(CommandTable& table) {
     cmd.add_flag("--no-sound", args->noSound, "Play without opening an audio device");
     cmd.add_flag("--headless", args->headless, "Run the headless autoplay even when a display is there");
     addAutoplayOptions(cmd, args->autoplay);
-    addLaunchOptions(cmd, args->launch);
+    addLaunchOptions(cmd, args->launch,
+                     "Folder for preferences and other stored data (default: the user's data folder in a window; "
+                     "the headless autoplay keeps its progress in memory unless this is given)");
 }
 
 }  // namespace mr::app

@@ -68,9 +68,12 @@ private:
 // Runs the driver commands of `file`, one JSON request a line. False, after saying which line
 // failed and why, if one could not be read or did not succeed.
 bool runScript(Engine& engine, const std::string& file) {
+    std::error_code ec;
     std::ifstream in(file);
-    if (!in) {
-        std::fprintf(stderr, "morphrace screenshot: --script: cannot read '%s'\n", file.c_str());
+    // A folder opens as a stream that just reads nothing: name it instead of running nothing.
+    if (!in || std::filesystem::is_directory(file, ec)) {
+        std::fprintf(stderr, "morphrace screenshot: --script: cannot read '%s'%s\n", file.c_str(),
+                     std::filesystem::is_directory(file, ec) ? " (it is a folder)" : "");
         return false;
     }
     drive::DriveCommands commands;
@@ -88,6 +91,10 @@ bool runScript(Engine& engine, const std::string& file) {
             return false;
         }
         if (session.finished()) break;
+    }
+    if (in.bad()) {
+        std::fprintf(stderr, "morphrace screenshot: --script: reading '%s' failed after line %d\n", file.c_str(), number);
+        return false;
     }
     return true;
 }

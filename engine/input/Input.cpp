@@ -54,6 +54,8 @@ int find(std::string_view name, const auto& names) {
 Input::Input(Engine& engine) : engine_(engine) {}
 
 bool Input::isKeyName(std::string_view key) { return keyNumber(key) >= 0; }
+bool Input::isButtonName(std::string_view button) { return find(button, kButtonNames) >= 0; }
+bool Input::isAxisName(std::string_view axis) { return find(axis, kAxisNames) >= 0; }
 
 void Input::reportUnknown(const char* what, std::string_view name) const {
     if (std::find(reportedUnknown_.begin(), reportedUnknown_.end(), name) != reportedUnknown_.end()) return;
