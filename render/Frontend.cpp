@@ -115,6 +115,9 @@ void Frontend::render() {
     SDL_GL_MakeCurrent(window_->sdl(), window_->glContext());
     const glm::ivec2 size = frameSize();
     if (!target_->ensure(size.x, size.y, samples_)) return;
+    // The screen the game lays its edge-anchored elements out on is the frame drawn.
+    engine_.screen().width = size.x;
+    engine_.screen().height = size.y;
     target_->bindForDrawing();
     const ViewSetup view = scene_->draw(engine_, size);
     std::vector<UiOverlayLine> overlay;

@@ -60,7 +60,7 @@ Input* InputBridge::input() {
 std::optional<glm::vec2> InputBridge::canvasPoint(int x, int y, const CanvasLayout& layout, glm::vec2 pixelsPerPoint) const {
     const glm::vec2 pixel{(static_cast<float>(x) + 0.5f) * pixelsPerPoint.x, (static_cast<float>(y) + 0.5f) * pixelsPerPoint.y};
     const glm::vec2 point = layout.toCanvas(pixel);
-    if (!kCanvasRect.contains(point)) return std::nullopt;  // on the bars beside the canvas
+    // Beside the canvas only elements laid out on the whole screen can be hit (see uiHitTest).
     return point;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiOrder.h"
 
@@ -161,6 +162,17 @@ void UiRenderer::drawElement(ImDrawList& list, const UiElement& element, const C
     }
 }
 
+namespace {
+
+bool onWholeScreen(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (const auto* rt = o->GetComponent<RectTransform>(); rt && rt->fillScreen) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void UiRenderer::drawPanel(ImDrawList& list, const OverlayPanel& panel, const CanvasLayout& layout) const {
     // Panel colours are written 0xRRGGBBAA; ImGui packs them the other way round.
     const auto colour = [](std::uint32_t rgba) {
@@ -206,11 +218,22 @@ void UiRenderer::draw(const Engine& engine, const CanvasLayout& layout, glm::ive
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    // Nothing of the canvas spills onto the bars beside it, where clicks do not reach it either.
+    // Nothing of the canvas spills onto the bars beside it, except what is laid out on the whole
+    // screen (the heads-up display at the window's edges).
     const glm::vec2 canvasMin = layout.toWindow({0.0f, 0.0f});
     const glm::vec2 canvasMax = layout.toWindow({kCanvasWidth, kCanvasHeight});
+    const ImVec2 screenMax{static_cast<float>(pixelSize.x), static_cast<float>(pixelSize.y)};
+    for (const UiElement& element : uiDrawOrder(engine)) {
+        if (onWholeScreen(*element.object)) {
+            list.PushClipRect({0.0f, 0.0f}, screenMax, false);
+        } else {
+            list.PushClipRect({canvasMin.x, canvasMin.y}, {canvasMax.x, canvasMax.y}, false);
+        }
+        drawElement(list, element, layout);
+        list.PopClipRect();
+    }
+    // Overlays of the ads and services stand-ins stay on the canvas.
     list.PushClipRect({canvasMin.x, canvasMin.y}, {canvasMax.x, canvasMax.y}, false);
-    for (const UiElement& element : uiDrawOrder(engine)) drawElement(list, element, layout);
     for (const OverlayPanel& panel : panels_) drawPanel(list, panel, layout);
     list.PopClipRect();
 

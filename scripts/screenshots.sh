@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Draws the pictures of the README into docs/images/ with `morphrace screenshot`: the main menu, a
-# level in play, the level-complete panel, and the nineteen vehicle forms side by side. Each run
-# starts from a fresh install and a fixed clock, so the pictures come out the same every time.
+# level in play with its HUD, a zone sign, the wrong-form cue, the level-complete panel, the ads
+# test harness, the rating dialog, the nineteen vehicle forms side by side, and an interstitial and a
+# banner of the ads sandbox. Each run starts from a fresh install and a fixed clock, so
+# the pictures come out the same every time.
 #   scripts/screenshots.sh            (uses build/bin/morphrace; MORPHRACE=path picks another)
 # Without a display it runs under xvfb-run (package xvfb).
 set -euo pipefail
@@ -34,24 +36,68 @@ portrait=(--width 360 --height 640)
 # The main menu, a second after it opens.
 shoot --scene Menu --seconds 1 "${portrait[@]}" --out "$out/menu.png"
 
-# Level 1 as a player races it: the car on the road, the boat once the river begins.
+# Level 1 as a player races it, through the keys: the car on the road, the bicycle on the bike
+# lane (Q), the boat (3) once the river begins; the HUD shows the level, the progress to the
+# Finish and the next sign in sight.
 cat > "$tmp/level.jsonl" <<'JSON'
 {"cmd":"step","frames":3}
-{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"startbtnPressed"}
-{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"Change_Players","args":[1]}
-{"cmd":"advance","seconds":10}
-{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"Change_Players","args":[2]}
+{"cmd":"click","path":"Canvas/StartPanel/StartButton"}
+{"cmd":"advance","seconds":5.6}
+{"cmd":"input","key":"Q"}
+{"cmd":"advance","seconds":6.4}
+{"cmd":"input","key":"Alpha3"}
 {"cmd":"advance","seconds":3}
 JSON
 shoot --scene Gameplay --script "$tmp/level.jsonl" "${portrait[@]}" --out "$out/level.png"
 
-# The same race, won on the river: the level-complete panel with its praise line.
+# A zone sign close up: the bike lane's board, picturing the bicycle, passing on the left.
+cat > "$tmp/sign.jsonl" <<'JSON'
+{"cmd":"step","frames":3}
+{"cmd":"click","path":"Canvas/StartPanel/StartButton"}
+{"cmd":"advance","seconds":1.4}
+JSON
+shoot --scene Gameplay --script "$tmp/sign.jsonl" "${portrait[@]}" --out "$out/sign.png"
+
+# The wrong-form cue: still a bicycle where the river begins; the boat's button blinks, the
+# bicycle's is marked wrong and the hint names the key.
+cat > "$tmp/wrong.jsonl" <<'JSON'
+{"cmd":"step","frames":3}
+{"cmd":"click","path":"Canvas/StartPanel/StartButton"}
+{"cmd":"advance","seconds":5.6}
+{"cmd":"input","key":"Q"}
+{"cmd":"advance","seconds":8}
+JSON
+shoot --scene Gameplay --script "$tmp/wrong.jsonl" "${portrait[@]}" --out "$out/wrong-form.png"
+
+# The same race as the level picture, won: the level-complete panel with its summary line.
 cp "$tmp/level.jsonl" "$tmp/complete.jsonl"
 cat >> "$tmp/complete.jsonl" <<'JSON'
 {"cmd":"call","path":"GamePlay","component":"GamePlay","method":"winGame"}
 {"cmd":"advance","seconds":1.5}
 JSON
 shoot --scene Gameplay --script "$tmp/complete.jsonl" "${portrait[@]}" --out "$out/level-complete.png"
+
+# The ads test harness started on its own (its scene wakes its own services object), after a tap
+# on the SDK start and on the rating button: the layer's answers in the log view below.
+cat > "$tmp/harness.jsonl" <<'JSON'
+{"cmd":"step","frames":3}
+{"cmd":"click","path":"HarnessCanvas/initAds"}
+{"cmd":"advance","seconds":0.5}
+{"cmd":"click","path":"HarnessCanvas/showRateUS"}
+{"cmd":"advance","seconds":0.5}
+JSON
+shoot --scene SampleSceneForAds --script "$tmp/harness.jsonl" "${portrait[@]}" --out "$out/harness.png"
+
+# The rating dialog over the harness, opened by the rating trigger at level 10, four stars chosen.
+cat > "$tmp/rating.jsonl" <<'JSON'
+{"cmd":"step","frames":3}
+{"cmd":"set","path":"Services","component":"VornUtility","field":"UserReviewLevelNo","value":10}
+{"cmd":"click","path":"HarnessCanvas/showRateUS"}
+{"cmd":"step","frames":2}
+{"cmd":"click","path":"Services/RateUsDialog/PortraitDialog/Panel/Star4"}
+{"cmd":"advance","seconds":0.5}
+JSON
+shoot --scene SampleSceneForAds --script "$tmp/rating.jsonl" "${portrait[@]}" --out "$out/rating.png"
 
 # The nineteen forms in kind order (man first, tank last), left to right and row by row, in a
 # scene of their own beside the game's prefabs.

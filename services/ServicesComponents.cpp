@@ -1,6 +1,7 @@
 #include "services/ServicesComponents.h"
 
 #include "engine/core/Engine.h"
+#include "services/ReviewAndHarness.h"
 #include "services/VornFirebase.h"
 #include "services/VornUtility.h"
 
@@ -13,6 +14,7 @@ void registerServicesComponents(Engine& engine) {
     TypeRegistry& types = engine.types();
     if (types.find("VornUtility")) return;  // already registered with this engine
     types.add<VornUtility>("VornUtility");
+    registerReviewAndHarnessComponents(engine);
 
     Engine* e = &engine;
     engine.statics()

@@ -178,36 +178,36 @@ void VornFirebase::signalOpenAdStart() {
 
 // ---- Getters ----
 
-std::int64_t VornFirebase::getRemoteLong(const std::string& key, std::int64_t DefaultValue) {
+template <class V, class Read, class Print>
+V VornFirebase::remoteValue(const std::string& key, V DefaultValue, Read read, Print print) {
     sdk::Platform* sdks = platform();
     if (!canUseFirebase() || !sdks) return DefaultValue;
-    const std::int64_t value = sdks->remoteConfig().getValue(key).longValue();
-    log("Getting Remote Value for Key: " + key + " Value:" + std::to_string(value));
+    V value = read(sdks->remoteConfig().getValue(key));
+    log("Getting Remote Value for Key: " + key + " Value:" + print(value));
     return value;
+}
+
+std::int64_t VornFirebase::getRemoteLong(const std::string& key, std::int64_t DefaultValue) {
+    return remoteValue(
+        key, DefaultValue, [](const sdk::RemoteValue& v) { return v.longValue(); },
+        [](std::int64_t v) { return std::to_string(v); });
 }
 
 bool VornFirebase::getRemoteValuebool(const std::string& key, bool DefaultValue) {
-    sdk::Platform* sdks = platform();
-    if (!canUseFirebase() || !sdks) return DefaultValue;
-    const bool value = sdks->remoteConfig().getValue(key).booleanValue();
-    log("Getting Remote Value for Key: " + key + " Value:" + boolText(value));
-    return value;
+    return remoteValue(
+        key, DefaultValue, [](const sdk::RemoteValue& v) { return v.booleanValue(); }, [](bool v) { return boolText(v); });
 }
 
 double VornFirebase::getValueDouble(const std::string& key, double DefaultValue) {
-    sdk::Platform* sdks = platform();
-    if (!canUseFirebase() || !sdks) return DefaultValue;
-    const double value = sdks->remoteConfig().getValue(key).doubleValue();
-    log("Getting Remote Value for Key: " + key + " Value:" + shortestDecimal(value));
-    return value;
+    return remoteValue(
+        key, DefaultValue, [](const sdk::RemoteValue& v) { return v.doubleValue(); },
+        [](double v) { return shortestDecimal(v); });
 }
 
 std::string VornFirebase::getValueString(const std::string& key, const std::string& DefaultValue) {
-    sdk::Platform* sdks = platform();
-    if (!canUseFirebase() || !sdks) return DefaultValue;
-    std::string value = sdks->remoteConfig().getValue(key).stringValue();
-    log("Getting Remote Value for Key: " + key + " Value:" + value);
-    return value;
+    return remoteValue(
+        key, DefaultValue, [](const sdk::RemoteValue& v) { return v.stringValue(); },
+        [](const std::string& v) { return v; });
 }
 
 void VornFirebase::addCustomRemoteValuesToDefaults(const CustomRemoteValuesFunction& customRemoteValuesFuntion) {
@@ -221,38 +221,36 @@ void VornFirebase::addCustomRemoteValuesToDefaults(const CustomRemoteValuesFunct
 
 // ---- Analytics ----
 
-void VornFirebase::logSimpleEvent(const std::string& eventName) {
+sdk::Analytics* VornFirebase::openAnalytics() {
     VornUtility* facade = VornUtility::Instance();
     if (facade && !facade->enableFirebaseLogs.load()) {
         log("Firebase Custom Logs are Disabled. No Custom event will be logged.");
-        return;
+        return nullptr;
     }
     sdk::Platform* sdks = platform();
     if (!canUseFirebase() || !sdks) {
         log("Firebase is not Ready to use for Analytics.");
-        return;
+        return nullptr;
     }
-    sdks->analytics().logEvent(eventName);
+    return &sdks->analytics();
+}
+
+void VornFirebase::logSimpleEvent(const std::string& eventName) {
+    sdk::Analytics* analytics = openAnalytics();
+    if (!analytics) return;
+    analytics->logEvent(eventName);
     log("FBEvent Loged: " + eventName);
 }
 
 void VornFirebase::logParameterizedEvent(const std::string& eventName, const std::string& parameterName,
                                          const std::string& parameterValue) {
-    VornUtility* facade = VornUtility::Instance();
-    if (facade && !facade->enableFirebaseLogs.load()) {
-        log("Firebase Custom Logs are Disabled. No Custom event will be logged.");
-        return;
-    }
-    sdk::Platform* sdks = platform();
-    if (!canUseFirebase() || !sdks) {
-        log("Firebase is not Ready to use for Analytics.");
-        return;
-    }
+    sdk::Analytics* analytics = openAnalytics();
+    if (!analytics) return;
     if (parameterName.empty() || parameterValue.empty()) {
-        sdks->analytics().logEvent(eventName);
+        analytics->logEvent(eventName);
         return;
     }
-    sdks->analytics().logEvent(eventName, parameterName, parameterValue);
+    analytics->logEvent(eventName, parameterName, parameterValue);
     log("FBEvent Loged Parameterized: " + eventName + " " + parameterName + " " + parameterValue);
 }
 

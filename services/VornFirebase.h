@@ -65,6 +65,11 @@ private:
     // The engine's SDK back end, or null.
     sdk::Platform* platform() const;
     void log(std::string_view msg);
+    // A remote value read through `read` and logged through `print`; the default until ready.
+    template <class V, class Read, class Print>
+    V remoteValue(const std::string& key, V DefaultValue, Read read, Print print);
+    // The analytics client when both gates are open, else null after the gate's line.
+    sdk::Analytics* openAnalytics();
     void signalOpenAdStart();
     // Runs `work` on the main thread: now when already there, else through the engine's queue.
     void toMainThread(std::function<void()> work);

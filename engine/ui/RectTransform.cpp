@@ -1,8 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mr {
@@ -30,6 +32,10 @@ Frame parentFrame(const GameObject& o) {
 
 Frame resolve(const GameObject& o, const RectTransform& rt) {
     if (isRootCanvas(o)) return {};
+    if (rt.fillScreen) {
+        const Screen& screen = o.engine().screen();
+        return {screenRect(screen.width, screen.height), planarScale(o)};
+    }
     const Frame parent = parentFrame(o);
     const glm::vec2 anchorPoint{parent.rect.x + rt.anchor.x * parent.rect.w, parent.rect.y + rt.anchor.y * parent.rect.h};
     const glm::vec2 centre = anchorPoint + rt.anchoredPosition * parent.scale;
@@ -39,6 +45,14 @@ Frame resolve(const GameObject& o, const RectTransform& rt) {
 }
 
 }  // namespace
+
+Rect screenRect(int width, int height) {
+    if (width <= 0 || height <= 0) return kCanvasRect;
+    const float scale = std::min(static_cast<float>(width) / kCanvasWidth, static_cast<float>(height) / kCanvasHeight);
+    const float w = static_cast<float>(width) / scale;
+    const float h = static_cast<float>(height) / scale;
+    return {(kCanvasWidth - w) * 0.5f, (kCanvasHeight - h) * 0.5f, w, h};
+}
 
 bool isRootCanvas(const GameObject& object) {
     if (!object.GetComponent<Canvas>()) return false;
@@ -53,7 +67,8 @@ Rect RectTransform::canvasRect() const { return resolve(gameObject(), *this).rec
 void RectTransform::describe(TypeBuilder<RectTransform>& t) {
     t.field("anchor", &RectTransform::anchor)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("size", &RectTransform::size);
+        .field("size", &RectTransform::size)
+        .field("fillScreen", &RectTransform::fillScreen);
 }
 
 }  // namespace mr

@@ -20,10 +20,18 @@ public:
     glm::vec2 anchor{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0.0f, 0.0f};
     glm::vec2 size{100.0f, 100.0f};
+    // The rect is the whole visible screen instead, in canvas pixels, whatever the parent: in a
+    // window taller or wider than the canvas it reaches the window's edges (the heads-up display
+    // sits there), while panels stay on the letterboxed canvas.
+    bool fillScreen = false;
 
     // This element's rect in canvas pixels.
     Rect canvasRect() const;
 };
+
+// The screen's visible area in canvas pixels: the canvas, centred and scaled to fit, plus the bars
+// beside it, for a screen of `width` x `height` pixels.
+Rect screenRect(int width, int height);
 
 // True if `object` carries a Canvas and no ancestor does.
 bool isRootCanvas(const GameObject& object);

@@ -88,8 +88,10 @@ std::optional<int> FormButtons::wantedForm() const {
 
 FormButtons::Look FormButtons::lookOf(int index) const {
     const PlayerController* pc = controller();
-    const int active = pc ? activeFormNumber(*pc) : -1;
-    const std::optional<int> wanted = wantedForm();
+    return lookOf(index, pc ? activeFormNumber(*pc) : -1, wantedForm());
+}
+
+FormButtons::Look FormButtons::lookOf(int index, int active, std::optional<int> wanted) {
     if (wanted && index == *wanted) return Look::Wanted;
     if (index == active) return wanted ? Look::Wrong : Look::Active;
     if (!formAllowedNow(index)) return Look::Disabled;
@@ -118,10 +120,17 @@ void FormButtons::paint() {
     // The wanted button blinks twice a second so the eye finds it; real time, so it blinks
     // while the racer stands still too.
     const bool blinkOn = std::fmod(engine().time().unscaledTime(), 0.5) < 0.3;
+    const PlayerController* pc = controller();
+    const int active = pc ? activeFormNumber(*pc) : -1;
+    const std::optional<int> wanted = wantedForm();
+    // In a window taller than the canvas the buttons reach beyond a pause panel's letterboxed
+    // cover: while the race stands still they take no taps, as they take no keys.
+    const bool standing = engine().time().timeScale() == 0.0f;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         GameObject* o = buttons[i].get();
         if (!o) continue;
-        const Look look = lookOf(static_cast<int>(i));
+        if (Button* button = o->GetComponent<Button>()) button->interactable = !standing;
+        const Look look = lookOf(static_cast<int>(i), active, wanted);
         Color fill = idleColor;
         switch (look) {
             case Look::Idle: fill = idleColor; break;

@@ -45,6 +45,7 @@ public:
     std::optional<int> wantedForm() const;
 
 private:
+    static Look lookOf(int index, int active, std::optional<int> wanted);
     void typeKeys();
     void paint();
 };

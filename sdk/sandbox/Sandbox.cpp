@@ -19,6 +19,8 @@ struct Sandbox::Impl {
         core->events = std::make_unique<EventStore>(options.dataDir.empty() ? std::filesystem::path() : options.dataDir / kAnalyticsFile);
         if (!core->events->problem().empty()) engine.log().warning("Analytics: " + core->events->problem());
     }
+    ~Impl() { core->shutdown(); }
+
     std::shared_ptr<Core> core;
     SandboxAds ads;
     SandboxConsent consent;

@@ -17,11 +17,44 @@ Core::Core(Engine& e, Scenario s)
     utcNow = e.time().utcNow();
 }
 
-Core::~Core() {
-    for (auto& t : fetchThreads) {
+Core::~Core() { shutdown(); }
+
+void Core::shutdown() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(mutex);
+        threads.swap(fetchThreads);
+    }
+    for (auto& t : threads) {
         if (t.joinable()) t.join();
     }
-    worker.reset();
+    // Destroyed outside the lock: a closure's captures may reach the core as they go.
+    std::vector<Item> items;
+    std::vector<HttpDone> done;
+    std::map<AdFormat, FormatCounts> counts;
+    std::deque<std::function<void(Fill, const std::string&)>> bannerLoads;
+    std::function<void(FetchStatus, const std::string&)> fetch;
+    std::function<void(std::optional<FormError>)> form;
+    std::function<void()> sheet;
+    std::optional<OnScreenAd> shown;
+    std::vector<std::shared_ptr<BannerView>> views;
+    {
+        std::lock_guard lock(mutex);
+        items.swap(timeline);
+        done.swap(httpDone);
+        for (auto& [format, c] : formats) counts[format].waiting.swap(c.waiting);
+        bannerLoads.swap(waitingBanners);
+        fetch.swap(waitingFetch);
+        form.swap(formDismissed);
+        sheet.swap(reviewSheetClose);
+        shown.swap(onScreen);
+        views.swap(samples);
+    }
+    std::unique_ptr<WorkerDelivery> w;
+    {
+        std::lock_guard lock(mutex);
+        w = std::move(worker);
+    }
 }
 
 double Core::clockNow() const {

@@ -73,6 +73,9 @@ struct BannerRecord {
 struct Core : std::enable_shared_from_this<Core> {
     Core(Engine& engine, Scenario scenario);
     ~Core();
+    // Joins the fetch threads and drops everything still waiting (scheduled work, loads left to
+    // the driver...), whose closures hold the core: called when the sandbox goes.
+    void shutdown();
 
     Engine& engine;
     std::thread::id mainThread;

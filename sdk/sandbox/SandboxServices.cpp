@@ -117,14 +117,20 @@ void SandboxConsent::loadForm(std::function<void(std::shared_ptr<ConsentForm>, s
 
 // --- remote configuration
 
+namespace {
+
+// Counts a call and takes the remote scenario as it stands.
+RemoteScenario countCall(Core& core, int& counter) {
+    std::lock_guard lock(core.mutex);
+    ++counter;
+    return core.scenario.remote;
+}
+
+}  // namespace
+
 void SandboxRemoteConfig::checkAndFixDependencies(std::function<void(DependencyStatus)> onChecked) {
     auto core = core_;
-    RemoteScenario sc;
-    {
-        std::lock_guard lock(core->mutex);
-        ++core->dependencyChecks;
-        sc = core->scenario.remote;
-    }
+    const RemoteScenario sc = countCall(*core, core->dependencyChecks);
     core->schedule(sc.latency, [core, onChecked, status = sc.dependencies] {
         if (onChecked) core->deliver([onChecked, status] { onChecked(status); });
     });
@@ -258,12 +264,7 @@ bool completeWaitingFetch(Core& core, FetchStatus status, const std::string& rea
 
 void SandboxRemoteConfig::activate(std::function<void(bool, std::optional<ActivateError>)> onDone) {
     auto core = core_;
-    RemoteScenario sc;
-    {
-        std::lock_guard lock(core->mutex);
-        ++core->activations;
-        sc = core->scenario.remote;
-    }
+    const RemoteScenario sc = countCall(*core, core->activations);
     core->schedule(sc.latency, [core, onDone, error = sc.activate_error] {
         bool activated = false;
         {

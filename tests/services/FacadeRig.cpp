@@ -1,6 +1,7 @@
 #include "tests/services/FacadeRig.h"
 
 #include "engine/prefs/Preferences.h"
+#include "sdk/sandbox/SandboxPlatform.h"
 #include "services/ServicesComponents.h"
 
 #include <stdexcept>
@@ -55,7 +56,14 @@ FacadeRig::FacadeRig(RigOptions options) : options_(std::move(options)), engine_
     for (const auto& [key, text] : options_.storedTexts) engine_->prefs().SetString(key, text);
     for (const auto& [key, value] : options_.storedInts) engine_->prefs().SetInt(key, value);
 
-    sdks_ = static_cast<FakeSdks*>(&sdk::installPlatform(*engine_, std::make_unique<FakeSdks>(*engine_, options_.script)));
+    if (options_.sandboxScenario) {
+        sdk::SandboxOptions sandbox;
+        std::string error;
+        if (!sdk::mergeScenario(sandbox.scenario, *options_.sandboxScenario, error)) throw std::runtime_error(error);
+        sdk::installSandboxPlatform(*engine_, std::move(sandbox));
+    } else {
+        sdks_ = static_cast<FakeSdks*>(&sdk::installPlatform(*engine_, std::make_unique<FakeSdks>(*engine_, options_.script)));
+    }
 
     engine_->scenes().setBuildList({{"Splash",
                                      [this](Engine& e) {

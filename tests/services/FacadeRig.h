@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,9 @@ struct FakePanel final : RewardedInterPanelPort {
 
 struct RigOptions {
     FakeScript script;
+    // When given, the sandbox back end runs this scenario (merged over the shipped default) in
+    // place of the scripted fake.
+    std::optional<nlohmann::json> sandboxScenario;
     bool managers = true;  // the stand-in managers sit on the services object
     // Wall clock at launch and the local time's offset from UTC.
     std::string utc = "2025-01-01T12:00:00Z";
@@ -100,7 +104,7 @@ public:
 
     Engine& engine() { return *engine_; }
     VornUtility& facade();
-    FakeSdks& sdks() { return *sdks_; }
+    FakeSdks& sdks() { return *sdks_; }  // only without a sandbox scenario
     Calls& managerCalls() { return managerCalls_; }
     FakeBanners* banners() { return banners_; }
     FakeOpenAds* openAds() { return openAds_; }

@@ -67,3 +67,36 @@ TEST(WorkerThreadStartup, PlacementCallbacksOnAWorkerWriteTheSharedStateSafely) 
 
 }  // namespace
 }  // namespace mr::services::test
+
+namespace mr::services::test {
+namespace {
+
+// The same start-up against the sandbox back end, as the game runs it, on both threads.
+TEST(WorkerThreadStartup, AgainstTheSandboxConsentRemoteValuesAndTheAdsStartAllLand) {
+    for (const char* thread : {"main", "worker"}) {
+        SCOPED_TRACE(thread);
+        RigOptions options;
+        options.sandboxScenario = nlohmann::json{
+            {"thread", thread},
+            {"consent", {{"form_available", true}, {"status", "required"}}},
+            {"remote", {{"values", {{"SDK_adTimerInter", 45}, {"UserReviewLevelNo", 4}}}}}};
+        options.configure = [](VornUtility& u) { u.EnableBannerOnInit = true; };
+        FacadeRig rig(options);
+        rig.frames(1);
+        rig.facade().initVornUtility(standardBannerSize(), kBottomPosition, false);
+        rig.frames(120);
+        VornUtility& u = rig.facade();
+        EXPECT_TRUE(u.isSDKInitialized());
+        EXPECT_EQ(u.adTimerInter, 45);
+        EXPECT_EQ(u.UserReviewLevelNo, 4);
+        EXPECT_TRUE(rig.hasLine("Vorn: No Error in OnShowForm "));
+        EXPECT_TRUE(rig.hasLine("Vorn: Firebase is ready"));
+        EXPECT_TRUE(rig.openAds()->CallFromFirebase_StartOpenAdFuntionality.load());
+        EXPECT_EQ(rig.managerCalls(), (Calls{"loadData", "ShowBanner(320x50,1,false)", "loadInterestitials", "loadRewardedVideoAds"}));
+        u.logSimpleEvent("InterestitialShown");
+        EXPECT_TRUE(rig.hasLine("Vorn: FBEvent Loged: InterestitialShown"));
+    }
+}
+
+}  // namespace
+}  // namespace mr::services::test

@@ -1,5 +1,6 @@
 #include "tests/support/SceneRig.h"
 
+#include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace mr::test {
@@ -14,12 +15,13 @@ std::unique_ptr<Engine> makeEngine(const EngineOptions& options, const InstallTy
 
 }  // namespace
 
-SceneRig::SceneRig(std::vector<SceneText> scenes, const InstallTypes& install, EngineOptions options)
-    : engine_(makeEngine(options, install)), runner_(*engine_), scenes_(std::move(scenes)) {
+SceneRig::SceneRig(std::vector<SceneText> scenes, const InstallTypes& install, EngineOptions options,
+                   std::shared_ptr<PrefabLibrary> prefabs)
+    : engine_(makeEngine(options, install)), runner_(*engine_), scenes_(std::move(scenes)), prefabs_(std::move(prefabs)) {
     std::vector<SceneEntry> entries;
     for (const auto& s : scenes_) {
-        entries.push_back({s.name, [text = s.json, label = s.name + ".json"](Engine& e) {
-                               return loadSceneText(e, text, label, nullptr).ok;
+        entries.push_back({s.name, [text = s.json, label = s.name + ".json", prefabs = prefabs_.get()](Engine& e) {
+                               return loadSceneText(e, text, label, prefabs).ok;
                            }});
     }
     engine_->scenes().setBuildList(std::move(entries));

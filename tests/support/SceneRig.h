@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace mr {
+class PrefabLibrary;
+}
+
 namespace mr::test {
 
 struct SceneText {
@@ -25,8 +29,10 @@ using InstallTypes = std::function<void(Engine&)>;
 
 class SceneRig {
 public:
-    // Loads scene 0 at once; throws if it does not load.
-    SceneRig(std::vector<SceneText> scenes, const InstallTypes& install, EngineOptions options = quietOptions());
+    // Loads scene 0 at once; throws if it does not load. Scene texts may name the prefabs of
+    // `prefabs` (none when null).
+    SceneRig(std::vector<SceneText> scenes, const InstallTypes& install, EngineOptions options = quietOptions(),
+             std::shared_ptr<PrefabLibrary> prefabs = nullptr);
 
     static EngineOptions quietOptions() {
         EngineOptions o;
@@ -56,6 +62,7 @@ private:
     std::unique_ptr<Engine> engine_;
     HeadlessRunner runner_;
     std::vector<SceneText> scenes_;
+    std::shared_ptr<PrefabLibrary> prefabs_;
 };
 
 // Loads `json` as a scene of a fresh engine with `install`'s types and returns the loader's error

@@ -228,5 +228,40 @@ TEST(RectTransformTest, NestedRectsResolveThroughAnchorsOffsetsAndScale) {
     EXPECT_FALSE(child.contains({530, 1205}));
 }
 
+TEST(RectTransformTest, AWholeScreenRectReachesTheWindowsEdgesAndItsChildrenAnchorThere) {
+    auto owner = test::makeQuietEngine();
+    Engine& e = *owner;
+    GameObject& canvas = e.createObject("C");
+    canvas.AddComponent<Canvas>();
+    GameObject& hud = e.createObject("Hud", &canvas);
+    hud.AddComponent<RectTransform>()->fillScreen = true;
+    auto* corner = e.createObject("Corner", &hud).AddComponent<RectTransform>();
+    corner->anchor = {1, 1};
+    corner->anchoredPosition = {-50, -50};
+    corner->size = {100, 100};
+    struct Case {
+        int width, height;
+        Rect screen;
+    };
+    const Case cases[] = {
+        {720, 1280, kCanvasRect},                 // the canvas's own shape: no bars
+        {450, 1000, {0, -160, 720, 1600}},        // a tall phone: bars above and below
+        {1280, 720, {-777.7778f, 0, 2275.5557f, 1280}},  // landscape: bars left and right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        e.screen().width = c.width;
+        e.screen().height = c.height;
+        const Rect r = hud.GetComponent<RectTransform>()->canvasRect();
+        EXPECT_NEAR(r.x, c.screen.x, 1e-3);
+        EXPECT_NEAR(r.y, c.screen.y, 1e-3);
+        EXPECT_NEAR(r.w, c.screen.w, 1e-3);
+        EXPECT_NEAR(r.h, c.screen.h, 1e-3);
+        const Rect k = corner->canvasRect();
+        EXPECT_NEAR(k.x + k.w, c.screen.x + c.screen.w, 1e-3) << "the corner sits at the screen's edge";
+        EXPECT_NEAR(k.y + k.h, c.screen.y + c.screen.h, 1e-3);
+    }
+}
+
 }  // namespace
 }  // namespace mr

@@ -53,6 +53,17 @@ private:
     std::thread thread_;
 };
 
+// A fetch from an endpoint answers in a frame after the answer arrived, in real time.
+std::optional<sdk::FetchResult> fetchOverHttp(SandboxRig& rig) {
+    std::optional<sdk::FetchResult> fetch;
+    rig.platform->remoteConfig().fetch(12h, [&fetch](const sdk::FetchResult& r) { fetch = r; });
+    for (int i = 0; i < 600 && !fetch; ++i) {
+        rig.frames(1);
+        std::this_thread::sleep_for(5ms);
+    }
+    return fetch;
+}
+
 TEST(RemoteTransport, HttpAnswersAndEveryWayItFails) {
     LocalServer server;
     sdk::HttpLimits limits;
@@ -82,12 +93,7 @@ TEST(RemoteTransport, FetchThroughTheClientFromAUrlAndFromAFile) {
     LocalServer server;
     {
         SandboxRig rig(json::object(), "", server.url("/ok"));
-        std::optional<sdk::FetchResult> fetch;
-        rig.platform->remoteConfig().fetch(12h, [&fetch](const sdk::FetchResult& r) { fetch = r; });
-        for (int i = 0; i < 600 && !fetch; ++i) {
-            rig.frames(1);
-            std::this_thread::sleep_for(5ms);
-        }
+        const std::optional<sdk::FetchResult> fetch = fetchOverHttp(rig);
         ASSERT_TRUE(fetch);
         EXPECT_EQ(fetch->status, sdk::FetchStatus::Succeeded) << fetch->reason;
         bool done = false;
@@ -98,12 +104,7 @@ TEST(RemoteTransport, FetchThroughTheClientFromAUrlAndFromAFile) {
     }
     {
         SandboxRig rig(json::object(), "", server.url("/error"));
-        std::optional<sdk::FetchResult> fetch;
-        rig.platform->remoteConfig().fetch(12h, [&fetch](const sdk::FetchResult& r) { fetch = r; });
-        for (int i = 0; i < 600 && !fetch; ++i) {
-            rig.frames(1);
-            std::this_thread::sleep_for(5ms);
-        }
+        const std::optional<sdk::FetchResult> fetch = fetchOverHttp(rig);
         ASSERT_TRUE(fetch);
         EXPECT_EQ(fetch->status, sdk::FetchStatus::Failed);
         EXPECT_TRUE(rig.engine->log().contains("status 500"));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,15 @@ void listen(sdk::FullScreenAd& ad, std::vector<std::string>& events) {
 
 class EveryFormat : public ::testing::TestWithParam<AdFormat> {
 protected:
+    // Loads an ad of the format, then shows it with every event recorded into `events`.
+    void showLoaded(SandboxRig& rig, std::vector<std::string>& events) {
+        LoadOutcome out;
+        load(rig, GetParam(), out);
+        rig.run(1);
+        ASSERT_TRUE(out.ad);
+        listen(*out.ad, events);
+        show(*out.ad, events);
+    }
     json formatPatch(const json& keys) const { return {{"ads", {{sdk::toString(GetParam()), keys}}}}; }
     bool rewarded() const { return GetParam() == AdFormat::Rewarded || GetParam() == AdFormat::RewardedInterstitial; }
 };
@@ -134,23 +145,15 @@ TEST_P(EveryFormat, WatchedAdRunsItsEventsInOrderAndIsSpent) {
 TEST_P(EveryFormat, UsersThatCloseEarlyClickOrWaitForTheDriver) {
     {
         SandboxRig rig(formatPatch({{"user", "close_early"}, {"paid", nullptr}}));
-        LoadOutcome out;
-        load(rig, GetParam(), out);
-        rig.run(1);
         std::vector<std::string> events;
-        listen(*out.ad, events);
-        show(*out.ad, events);
+        showLoaded(rig, events);
         rig.frames(3);
         EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "closed"})) << "no reward when closed early";
     }
     {
         SandboxRig rig(formatPatch({{"user", "click"}, {"paid", nullptr}, {"watch_seconds", 1}}));
-        LoadOutcome out;
-        load(rig, GetParam(), out);
-        rig.run(1);
         std::vector<std::string> events;
-        listen(*out.ad, events);
-        show(*out.ad, events);
+        showLoaded(rig, events);
         rig.run(1.1);
         std::vector<std::string> expected = {"opened", "impression", "clicked"};
         if (rewarded()) expected.push_back("reward");
@@ -159,12 +162,8 @@ TEST_P(EveryFormat, UsersThatCloseEarlyClickOrWaitForTheDriver) {
     }
     {
         SandboxRig rig(formatPatch({{"user", "driver"}, {"paid", nullptr}}));
-        LoadOutcome out;
-        load(rig, GetParam(), out);
-        rig.run(1);
         std::vector<std::string> events;
-        listen(*out.ad, events);
-        show(*out.ad, events);
+        showLoaded(rig, events);
         rig.run(30);
         EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression"})) << "stays on screen";
         EXPECT_TRUE(rig.sandbox().act(GetParam(), sdk::AdAction::Click).ok);
@@ -298,6 +297,43 @@ TEST(SandboxBanners, ViewsLoadFailAndStopReportingOnceDestroyed) {
     EXPECT_EQ(banners[2]["destroyed"], true);
     EXPECT_EQ(banners[2]["loaded"], false);
     EXPECT_EQ(rig.sandbox().shownBanners().size(), 2u);
+}
+
+}  // namespace
+}  // namespace mr::sdk_test
+
+namespace mr::sdk_test {
+namespace {
+
+// With "thread": "worker" every callback runs off the main thread, and the frame that makes it
+// due returns only after it ran.
+TEST(SandboxWorkerThread, CallbacksArriveOffTheMainThreadWithinTheirFrame) {
+    SandboxRig rig(nlohmann::json{{"thread", "worker"}, {"ads", {{"interstitial", {{"watch_seconds", 1}}}}}});
+    const std::thread::id main = std::this_thread::get_id();
+    std::atomic<int> offMain{0}, onMain{0};
+    auto note = [&] { (std::this_thread::get_id() == main ? onMain : offMain)++; };
+    std::shared_ptr<sdk::InterstitialAd> ad;
+    rig.ads().initialize([&](const sdk::InitializationStatus&) { note(); });
+    rig.ads().loadInterstitial("u", {}, [&](std::shared_ptr<sdk::InterstitialAd> loaded, std::optional<sdk::AdError>) {
+        note();
+        ad = loaded;
+        // The layer may act from the callback: attach handlers and show at once.
+        ad->onAdFullScreenContentOpened.add(note);
+        ad->onAdFullScreenContentClosed.add(note);
+        ad->show();
+    });
+    auto banner = rig.ads().createBannerView("b", sdk::AdSize::Banner(), sdk::AdPosition::Top);
+    banner->onAdLoaded.add(note);
+    banner->loadAd({});
+    rig.platform->consent().requestConsentInfoUpdate({}, [&](std::optional<sdk::FormError>) { note(); });
+    rig.platform->remoteConfig().checkAndFixDependencies([&](sdk::DependencyStatus) { note(); });
+    rig.run(0.6);
+    // Init, consent, dependencies, banner, load, and the opening of the ad the load callback
+    // showed: each by the end of the frame it became due in.
+    EXPECT_EQ(offMain.load(), 6);
+    rig.run(1.1);
+    EXPECT_EQ(offMain.load(), 7) << "and the close";
+    EXPECT_EQ(onMain.load(), 0);
 }
 
 }  // namespace

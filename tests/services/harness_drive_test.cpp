@@ -1,0 +1,54 @@
+// `morphrace drive --scene SampleSceneForAds`: the harness as the first scene of a run, driven
+// through the driver's click as a tester would, from the SDK start to a rating and on to the
+// other sample scene.
+#include "tests/support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace mr::services {
+namespace {
+
+using nlohmann::json;
+
+TEST(HarnessDrive, AsTheFirstSceneTheButtonsReachTheLayer) {
+    const std::vector<json> requests = {
+        {{"cmd", "step"}, {"frames", 3}},
+        {{"cmd", "click"}, {"path", "HarnessCanvas/initAds"}},
+        {{"cmd", "set"}, {"path", "Services"}, {"component", "VornUtility"}, {"field", "UserReviewLevelNo"}, {"value", 10}},
+        {{"cmd", "click"}, {"path", "HarnessCanvas/showRateUS"}},
+        {{"cmd", "step"}, {"frames", 1}},
+        {{"cmd", "find"}, {"path", "Services/RateUsDialog/PortraitDialog"}},
+        {{"cmd", "click"}, {"path", "Services/RateUsDialog/PortraitDialog/Panel/Star2"}},
+        {{"cmd", "click"}, {"path", "Services/RateUsDialog/PortraitDialog/Panel/NotNowButton"}},
+        {{"cmd", "prefs"}, {"op", "get_int"}, {"key", "userhasreviewed"}, {"default", 0}},
+        {{"cmd", "click"}, {"path", "HarnessCanvas/showIconAdScene"}},
+        {{"cmd", "step"}, {"frames", 2}},
+        {{"cmd", "scene"}},
+        {{"cmd", "log"}},
+    };
+    std::string input;
+    for (const json& r : requests) input += r.dump() + "\n";
+    test::TempDir data;
+    const test::ProcessResult run =
+        test::runProgram(MORPHRACE_EXE, {"drive", "--data-dir", data.path(), "--scene", "SampleSceneForAds"}, input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<json> replies = run.replies();
+    ASSERT_EQ(replies.size(), requests.size()) << run.out;
+    for (std::size_t i = 0; i < replies.size(); ++i) ASSERT_TRUE(replies[i].value("ok", false)) << replies[i].dump();
+
+    EXPECT_EQ(replies[5].at("result").at("activeInHierarchy"), true);
+    EXPECT_EQ(replies[8].at("result"), 1);
+    EXPECT_EQ(replies[11].at("result").at("name"), "IconAdsSampleScene");
+    std::vector<std::string> lines;
+    for (const json& l : replies[12].at("result").at("lines")) lines.push_back(l.at("text"));
+    auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+    EXPECT_TRUE(has("SDK VERSION: v5.7_Single_Id"));
+    EXPECT_TRUE(has("Vorn: Level Matched.Trying to Show Rating Dialog"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Vorn: Start Method Called."), 1);
+}
+
+}  // namespace
+}  // namespace mr::services
