@@ -26,7 +26,6 @@ std::filesystem::path assetsDir() {
 
 void installAll(Engine& engine) {
     registerServicesComponents(engine);
-    // The game's services object carries the placement managers too.
     ads::registerAdsComponents(engine);
     game::registerGameComponents(engine);
     menus::registerMenuComponents(engine);
