@@ -3,6 +3,7 @@
 #include "ads/banner/VornBanners.h"
 #include "ads/interstitial/VornInterestitials.h"
 #include "ads/openad/VornOpenAds.h"
+#include "ads/rewarded/VornRewardedVideo.h"
 #include "engine/core/Engine.h"
 
 namespace mr::ads {
@@ -13,6 +14,7 @@ void registerAdsComponents(Engine& engine) {
     types.add<VornInterestitials>("VornInterestitials");
     types.add<VornBanners>("VornBanners");
     types.add<VornOpenAds>("VornOpenAds");
+    types.add<VornRewardedVideo>("VornRewardedVideo");
 }
 
 }  // namespace mr::ads
