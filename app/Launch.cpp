@@ -4,6 +4,7 @@
 #include "app/SdkLaunch.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/scene/BuildList.h"
 
 #include <charconv>
@@ -53,22 +54,23 @@ std::filesystem::path defaultAssets() {
 
 }  // namespace
 
-void addLaunchOptions(CLI::App& command, LaunchOptions& o) {
-    command.add_option("--data-dir", o.dataDir, "Folder for preferences and other stored data (default: the user's data folder)");
+void addLaunchOptions(CLI::App& command, LaunchOptions& o, const char* dataDirHelp) {
+    command.add_option("--data-dir", o.dataDir,
+                       dataDirHelp ? dataDirHelp : "Folder for preferences and other stored data (default: the user's data folder)");
     command.add_option("--scene", o.scene, "Scene to start in, by name (default: build index 0)");
-    command.add_option("--frame-dt", o.frameDt, "Length of a frame in seconds (default 1/60)");
+    command.add_option("--frame-dt", o.frameDt, "Length of a frame in seconds, 0.001 to 1 (default 1/60)");
     command.add_option("--utc", o.utc, "Start of the wall clock, YYYY-MM-DDTHH:MM:SSZ");
     command.add_option("--tz-offset", o.tzOffset, "Local time offset from UTC in minutes");
     command.add_option("--assets", o.assets, "Folder holding build.json, scenes/ and prefabs/");
     addSdkOptions(command, o);
 }
 
-std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const std::string& command) {
+std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const std::string& command, DataUse use) {
     LaunchSettings s;
     if (!o.frameDt.empty()) {
         double dt = 0;
-        if (!parseWhole(o.frameDt, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1) {
-            fail(command, "--frame-dt", "seconds per frame, a number above 0 and at most 1", o.frameDt);
+        if (!parseWhole(o.frameDt, dt) || !std::isfinite(dt) || dt < kMinFrameSeconds || dt > kMaxFrameSeconds) {
+            fail(command, "--frame-dt", "seconds per frame, a number from 0.001 to 1", o.frameDt);
             return std::nullopt;
         }
         s.frameSeconds = dt;
@@ -89,12 +91,25 @@ std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const s
     }
     if (!o.scene.empty()) s.scene = o.scene;
 
-    s.dataDir = o.dataDir.empty() ? defaultDataDirectory() : std::filesystem::path(o.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(s.dataDir, ec);
-    if (!std::filesystem::is_directory(s.dataDir, ec)) {
-        fail(command, "--data-dir", "a folder that exists or can be made", s.dataDir.string());
-        return std::nullopt;
+    if (use == DataUse::MemoryUnless && o.dataDir.empty()) {
+        // Nothing is stored, so no folder is made.
+    } else {
+        s.dataDir = o.dataDir.empty() ? defaultDataDirectory() : std::filesystem::path(o.dataDir);
+        std::error_code ec;
+        std::filesystem::create_directories(s.dataDir, ec);
+        if (!std::filesystem::is_directory(s.dataDir, ec)) {
+            fail(command, "--data-dir", "a folder that exists or can be made", s.dataDir.string());
+            return std::nullopt;
+        }
+        if (use != DataUse::Shared) {
+            std::string why;
+            s.dataLock = DataFolderLock::acquire(s.dataDir, why);
+            if (!s.dataLock) {
+                std::fprintf(stderr, "morphrace %s: %s; one game runs on a data folder at a time (close the other one, or give another --data-dir)\n",
+                             command.c_str(), why.c_str());
+                return std::nullopt;
+            }
+        }
     }
 
     if (!o.assets.empty()) {

@@ -13,10 +13,16 @@
 #include <string>
 
 namespace mr {
+class DataFolderLock;
 class Engine;
 }
 
 namespace mr::app {
+
+// Bounds of --frame-dt. Below a millisecond a second of game time would take so many frames
+// that a timed run (a screenshot after some seconds, an autoplay level) practically never ends.
+inline constexpr double kMinFrameSeconds = 0.001;
+inline constexpr double kMaxFrameSeconds = 1.0;
 
 // As given on the command line; checked by checkLaunchOptions.
 struct LaunchOptions {
@@ -30,8 +36,16 @@ struct LaunchOptions {
     std::string remoteConfig;
 };
 
+// How a command uses the data folder.
+enum class DataUse {
+    Exclusive,     // a game process: the folder is locked for it (a second one is refused)
+    Shared,        // only reads what is stored: no lock
+    MemoryUnless,  // keeps everything in memory unless --data-dir is given (then Exclusive)
+};
+
 struct LaunchSettings {
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir;  // empty: preferences in memory, no log file
+    std::shared_ptr<DataFolderLock> dataLock;
     std::optional<std::string> scene;
     double frameSeconds = 1.0 / 60.0;
     std::optional<std::int64_t> utcStart;
@@ -44,12 +58,14 @@ struct LaunchSettings {
     std::string remoteConfig;
 };
 
-// Adds --data-dir, --scene, --frame-dt, --utc, --tz-offset, --assets, --scenario and --remote-config.
-void addLaunchOptions(CLI::App& command, LaunchOptions& options);
+// Adds --data-dir, --scene, --frame-dt, --utc, --tz-offset, --assets, --scenario and
+// --remote-config; `dataDirHelp` replaces the default help of --data-dir.
+void addLaunchOptions(CLI::App& command, LaunchOptions& options, const char* dataDirHelp = nullptr);
 
 // The checked settings, or nullopt after writing "morphrace <command>: --option: expected ...,
-// got '...'" to standard error.
-std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& options, const std::string& command);
+// got '...'" to standard error, or that the data folder is in use by another process.
+std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& options, const std::string& command,
+                                                 DataUse use = DataUse::Exclusive);
 
 // The engine with its first scene loaded (a scene that fails to load is logged; the engine then
 // runs without one). Null after an error on standard error when --scene names no scene of the

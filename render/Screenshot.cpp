@@ -23,6 +23,7 @@ bool writeScreenshot(Engine& engine, const ScreenshotOptions& options, std::stri
     frontend.frameSize = glm::ivec2(options.width, options.height);
     frontend.samples = options.samples;
     frontend.debugView = options.debugView;
+    frontend.renderScale = options.renderScale;
     std::unique_ptr<Frontend> f = Frontend::open(engine, frontend);
     if (!f) {
         error = "no OpenGL 3.3 window could be opened (see the log above)";

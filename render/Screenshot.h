@@ -14,6 +14,7 @@ struct ScreenshotOptions {
     int height = 1280;
     int samples = 4;
     bool debugView = false;
+    float renderScale = 1.0f;  // of the 3D view, 0.25 to 1
 };
 
 // False, with the reason in `error`, if no picture could be drawn or written.

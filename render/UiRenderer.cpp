@@ -241,10 +241,12 @@ void UiRenderer::draw(const Engine& engine, const CanvasLayout& layout, glm::ive
         ImDrawList& top = *ImGui::GetForegroundDrawList();
         ImFont* font = fontFor(16.0f);
         float y = 6.0f;
+        // Long lines wrap inside the window, so a notice is read whole on a narrow phone screen.
+        const float wrap = std::max(40.0f, static_cast<float>(pixelSize.x) - 14.0f);
         for (const UiOverlayLine& line : overlay) {
-            const ImVec2 extent = font->CalcTextSizeA(16.0f, FLT_MAX, 0.0f, line.text.c_str());
+            const ImVec2 extent = font->CalcTextSizeA(16.0f, FLT_MAX, wrap, line.text.c_str());
             top.AddRectFilled({4.0f, y - 2.0f}, {10.0f + extent.x, y + extent.y + 2.0f}, IM_COL32(0, 0, 0, 170));
-            top.AddText(font, 16.0f, {7.0f, y}, IM_COL32(255, 255, 160, 255), line.text.c_str());
+            top.AddText(font, 16.0f, {7.0f, y}, IM_COL32(255, 255, 160, 255), line.text.c_str(), nullptr, wrap);
             y += extent.y + 6.0f;
         }
     }

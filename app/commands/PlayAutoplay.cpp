@@ -73,10 +73,9 @@ void addAutoplayOptions(CLI::App& command, AutoplayArgs& args) {
 }
 
 int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, const char* why) {
-    auto settings = checkLaunchOptions(launchOptions, "play");
-    if (!settings) return 2;
     // Without --data-dir: preferences in memory and no log file.
-    if (launchOptions.dataDir.empty()) settings->dataDir.clear();
+    auto settings = checkLaunchOptions(launchOptions, "play", DataUse::MemoryUnless);
+    if (!settings) return 2;
     auto engine = launch(*settings, "play", false);
     if (!engine) return 2;
     const int gameplay = engine->scenes().indexOf("Gameplay");
@@ -109,6 +108,7 @@ int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, co
     std::size_t heapWarm = 0;
     std::size_t heapMax = 0;
     int played = 0;
+    std::string notSavedTold;
     const double cpuStart = cpuSeconds();
     game::AutoplaySession session(*engine, gameplay);
     const bool ok = session.play(args.levels, [&](const game::LevelResult& r) {
@@ -116,8 +116,14 @@ int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, co
         (r.won ? won : failed) += 1;
         gameSeconds += r.gameSeconds;
         frames += r.frames;
-        std::printf("level %d  %-6s %8.2f s %7lld frames  stored level %d%s\n", r.level, r.won ? "won" : "failed",
-                    r.gameSeconds, static_cast<long long>(r.frames), r.storedLevel, r.timedOut ? "  (timed out)" : "");
+        // Only what was stored is called stored.
+        const std::string stored = r.notSaved.empty() ? "stored level " + std::to_string(r.storedLevel) : "progress NOT saved";
+        std::printf("level %d  %-6s %8.2f s %7lld frames  %s%s\n", r.level, r.won ? "won" : "failed", r.gameSeconds,
+                    static_cast<long long>(r.frames), stored.c_str(), r.timedOut ? "  (timed out)" : "");
+        if (!r.notSaved.empty() && r.notSaved != notSavedTold) {
+            std::fprintf(stderr, "morphrace play: progress cannot be saved: %s\n", r.notSaved.c_str());
+            notSavedTold = r.notSaved;
+        }
         if (!args.check) return;
         if (broken.empty()) {
             if (std::string rule = brokenRule(r); !rule.empty()) broken = "after level " + std::to_string(played) + ": " + rule;

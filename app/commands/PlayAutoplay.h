@@ -5,6 +5,8 @@
 //   morphrace play: --headless given; headless autoplay of 2 levels
 //   menu after 0.85 s, play pressed, gameplay screen after 1.70 s
 //   level 1  won       48.75 s    2925 frames  stored level 2
+// ("progress NOT saved" instead of the stored level when the store takes no writes; standard
+// error then says why, once.)
 //   autoplay: 2 levels, 2 won, 0 failed; 103.93 s of game time in 6236 frames; 0.31 s of CPU
 // With --check it also verifies, after every level, what must always hold (the stored level is a
 // level of the game, exactly one level and one character are active, the heap does not grow once

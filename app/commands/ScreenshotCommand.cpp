@@ -37,6 +37,7 @@ struct ScreenshotArgs {
     int height = 1280;
     int samples = 4;
     bool debugView = false;
+    float renderScale = 1.0f;
 };
 
 #if MORPHRACE_HAS_RENDER
@@ -67,9 +68,12 @@ private:
 // Runs the driver commands of `file`, one JSON request a line. False, after saying which line
 // failed and why, if one could not be read or did not succeed.
 bool runScript(Engine& engine, const std::string& file) {
+    std::error_code ec;
     std::ifstream in(file);
-    if (!in) {
-        std::fprintf(stderr, "morphrace screenshot: --script: cannot read '%s'\n", file.c_str());
+    // A folder opens as a stream that just reads nothing: name it instead of running nothing.
+    if (!in || std::filesystem::is_directory(file, ec)) {
+        std::fprintf(stderr, "morphrace screenshot: --script: cannot read '%s'%s\n", file.c_str(),
+                     std::filesystem::is_directory(file, ec) ? " (it is a folder)" : "");
         return false;
     }
     drive::DriveCommands commands;
@@ -87,6 +91,10 @@ bool runScript(Engine& engine, const std::string& file) {
             return false;
         }
         if (session.finished()) break;
+    }
+    if (in.bad()) {
+        std::fprintf(stderr, "morphrace screenshot: --script: reading '%s' failed after line %d\n", file.c_str(), number);
+        return false;
     }
     return true;
 }
@@ -120,7 +128,7 @@ int takeScreenshot(const ScreenshotArgs& args) {
     if (runner.advance(args.seconds) == 0) runner.step(1);  // at least one frame, so Start has run
 
     std::string error;
-    const ScreenshotOptions shot{args.out, args.width, args.height, args.samples, args.debugView};
+    const ScreenshotOptions shot{args.out, args.width, args.height, args.samples, args.debugView, args.renderScale};
     if (!writeScreenshot(*engine, shot, error)) {
         std::fprintf(stderr, "morphrace screenshot: %s\n", error.c_str());
         return 1;
@@ -153,6 +161,9 @@ void addScreenshotCommand(CommandTable& table) {
     cmd.add_option("--height", args->height, "Picture height in pixels (default 1280)")->check(CLI::Range(1, 8192));
     cmd.add_option("--samples", args->samples, "Multisampling of the 3D view, 0 to turn it off (default 4)")->check(CLI::Range(0, 16));
     cmd.add_flag("--debug-view", args->debugView, "Draw colliders, trigger volumes and editor markers too");
+    cmd.add_option("--render-scale", args->renderScale,
+                   "Resolution of the 3D view against the picture's, 0.25 to 1, as `play --render-scale` draws it (default 1)")
+        ->check(CLI::Range(0.25f, 1.0f));
     addLaunchOptions(cmd, args->launch);
 }
 

@@ -26,6 +26,7 @@ inline constexpr const char* kBadArgs = "bad_args";
 inline constexpr const char* kNotFound = "not_found";
 inline constexpr const char* kNotActive = "not_active";
 inline constexpr const char* kNotInteractable = "not_interactable";
+inline constexpr const char* kIoError = "io_error";  // a write that could not be stored
 inline constexpr const char* kInternal = "internal";
 
 class DriveFailure : public std::runtime_error {

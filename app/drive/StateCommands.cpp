@@ -45,19 +45,23 @@ json prefs(DriveContext& c, const json& r) {
     if (op == "get_int") return p.GetInt(key, static_cast<int>(integerArg(r, "default", 0, INT_MIN, INT_MAX)));
     if (op == "get_string") return p.GetString(key, optionalString(r, "default").value_or(""));
     if (op == "has") return p.HasKey(key);
+    // A write that was not stored must not read as done.
+    auto stored = [&](bool ok) {
+        if (!ok) throw DriveFailure(kIoError, "not stored: " + p.saveProblem());
+    };
     if (op == "delete") {
-        p.DeleteKey(key);
+        stored(p.DeleteKey(key));
         return nullptr;
     }
     if (op == "set_int") {
         if (!arg(r, "value")) throw DriveFailure(kBadArgs, "\"value\": expected the integer to store");
         const int value = static_cast<int>(integerArg(r, "value", 0, INT_MIN, INT_MAX));
-        p.SetInt(key, value);
+        stored(p.SetInt(key, value));
         return value;
     }
     if (op == "set_string") {
         const std::string value = requireString(r, "value");
-        p.SetString(key, value);
+        stored(p.SetString(key, value));
         return value;
     }
     throw DriveFailure(kBadArgs, "\"op\": expected get_int, get_string, set_int, set_string, has, delete or list, got '" + op + "'");
@@ -78,15 +82,6 @@ json focus(DriveContext& c, const json& r) {
     return {{"focused", c.engine.applicationFocused()}};
 }
 
-// Input reports unknown names in the log; a line written while feeding it means the name was
-// not one it knows.
-void feed(Engine& e, const std::function<void()>& act) {
-    const std::size_t from = e.log().next();
-    act();
-    const auto lines = e.log().since(from);
-    if (!lines.empty()) throw DriveFailure(kBadArgs, lines.front().text);
-}
-
 json input(DriveContext& c, const json& r) {
     Input* in = c.engine.findModule<Input>();
     if (!in) throw DriveFailure(kNotFound, "the engine has no input module");
@@ -103,16 +98,16 @@ json input(DriveContext& c, const json& r) {
         if (held) throw DriveFailure(kBadArgs, "\"held\": only for keys and buttons");
         const auto value = static_cast<float>(numberArg(r, "value", 0, -1e9, 1e9));
         if (!arg(r, "value")) throw DriveFailure(kBadArgs, "\"value\": expected the axis value");
-        feed(c.engine, [&] { in->setAxis(*axis, value); });
+        if (!Input::isAxisName(*axis)) throw DriveFailure(kBadArgs, "\"axis\": unknown axis name '" + *axis + "'");
+        in->setAxis(*axis, value);
         return {{"axis", *axis}, {"value", in->GetAxis(*axis)}};
     }
     if (arg(r, "value")) throw DriveFailure(kBadArgs, "\"value\": only for axes");
     if (key && !Input::isKeyName(*key)) throw DriveFailure(kBadArgs, "\"key\": unknown key name '" + *key + "'");
+    if (button && !Input::isButtonName(*button)) throw DriveFailure(kBadArgs, "\"button\": unknown button name '" + *button + "'");
     const std::string name = key ? *key : *button;
-    feed(c.engine, [&] {
-        if (!held || *held) key ? in->pressKey(name) : in->pressButton(name);
-        if (!held || !*held) key ? in->releaseKey(name) : in->releaseButton(name);
-    });
+    if (!held || *held) key ? in->pressKey(name) : in->pressButton(name);
+    if (!held || !*held) key ? in->releaseKey(name) : in->releaseButton(name);
     return {{key ? "key" : "button", name}, {"held", held.value_or(false)}};
 }
 

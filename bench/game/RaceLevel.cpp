@@ -15,6 +15,8 @@
 #include "game/player/PlayerController.h"
 #include "menus/MenuComponents.h"
 
+#include "engine/physics/detail/WorldState.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <stdexcept>
@@ -38,7 +40,7 @@ btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
 }  // namespace
 
-std::unique_ptr<Engine> openLevel1() {
+std::unique_ptr<Engine> gameEngine() {
     auto engine = std::make_unique<Engine>(EngineOptions{false});
     game::registerGameComponents(*engine);
     menus::registerMenuComponents(*engine);
@@ -47,6 +49,11 @@ std::unique_ptr<Engine> openLevel1() {
     }
     game::constant::restoreInitialValues();
     engine->prefs().SetInt(game::constant::unlockLevel, 1);
+    return engine;
+}
+
+std::unique_ptr<Engine> openLevel1() {
+    auto engine = gameEngine();
     if (!engine->loadSceneNow(engine->scenes().indexOf("Gameplay"))) throw std::runtime_error("no gameplay scene");
     waitForRacer(*engine);
     return engine;
@@ -99,24 +106,24 @@ RaceRecord race(Engine& engine, const std::function<void()>& afterFrame, bool re
 }
 
 struct PhysicsFloor::World {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    // The engine's own world set-up (collision algorithms, which bounds are refreshed); only its
+    // dynamics world is used.
+    physics_detail::WorldState state;
+    btDiscreteDynamicsWorld& dynamics = state.dynamics;
+    btCollisionDispatcher& dispatcher = state.dispatcher;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::unique_ptr<btSphereShape> sphere;
-    std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
     btTransform start;
     float mass = 1.0f;
+    float downforce = 200.0f;
 };
 
-PhysicsFloor::PhysicsFloor(Engine& engine) : world_(std::make_unique<World>()) {
+PhysicsFloor::PhysicsFloor(Engine& engine, bool triggers) : world_(std::make_unique<World>()) {
     World& w = *world_;
-    w.dynamics.setGravity({0.0f, -9.81f, 0.0f});
     for (BoxCollider* box : engine.FindObjectsOfType<BoxCollider>()) {
+        if (box->isTrigger && !triggers) continue;
         const Transform& t = box->transform();
         auto shape = std::make_unique<btBoxShape>(bt(box->size * t.lossyScale() * 0.5f));
         auto object = std::make_unique<btCollisionObject>();
@@ -125,8 +132,11 @@ PhysicsFloor::PhysicsFloor(Engine& engine) : world_(std::make_unique<World>()) {
         pose.setOrigin(bt(t.TransformPoint(box->center)));
         object->setWorldTransform(pose);
         object->setCollisionShape(shape.get());
-        if (box->isTrigger) object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        w.dynamics.addCollisionObject(object.get());
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                  (box->isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        object->forceActivationState(ISLAND_SLEEPING);  // as the engine's static geometry
+        w.dynamics.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         w.shapes.push_back(std::move(shape));
         w.statics.push_back(std::move(object));
     }
@@ -139,8 +149,8 @@ PhysicsFloor::PhysicsFloor(Engine& engine) : world_(std::make_unique<World>()) {
     w.start.setIdentity();
     const GameObject* startPoint = engine.findByPath("Levels/Level1/Start");
     w.start.setOrigin(bt(startPoint->transform().position()));
-    w.motion = std::make_unique<btDefaultMotionState>(w.start);
-    w.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(w.mass, w.motion.get(), w.sphere.get(), inertia));
+    w.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(w.mass, nullptr, w.sphere.get(), inertia));
+    w.body->setCenterOfMassTransform(w.start);
     w.body->setAngularFactor(0.0f);  // rotation frozen, as the racer's
     w.body->setActivationState(DISABLE_DEACTIVATION);
     w.dynamics.addRigidBody(w.body.get());
@@ -154,33 +164,42 @@ PhysicsFloor::~PhysicsFloor() {
 
 void PhysicsFloor::reset() {
     World& w = *world_;
-    w.body->setWorldTransform(w.start);
-    w.motion->setWorldTransform(w.start);
+    w.body->setCenterOfMassTransform(w.start);
     w.body->setLinearVelocity({0, 0, 0});
     w.body->setAngularVelocity({0, 0, 0});
     w.body->clearForces();
 }
 
-int PhysicsFloor::step(float forwardVelocity) {
-    World& w = *world_;
-    const btVector3 v = w.body->getLinearVelocity();
-    w.body->setLinearVelocity({v.x(), v.y(), forwardVelocity});
-    bool inTrigger = false;
+namespace {
+
+int triggerOverlaps(const btCollisionDispatcher& dispatcher) {
     int overlaps = 0;
-    const int manifolds = w.dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
         const bool trigger = (m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
                              btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (trigger) {
-            inTrigger = true;
-            ++overlaps;
-        }
+        if (trigger) ++overlaps;
     }
-    if (inTrigger) w.body->applyCentralForce({0.0f, -200.0f, 0.0f});
+    return overlaps;
+}
+
+}  // namespace
+
+int PhysicsFloor::step(float forwardVelocity, bool push) {
+    World& w = *world_;
+    const btVector3 v = w.body->getLinearVelocity();
+    w.body->setLinearVelocity({v.x(), v.y(), forwardVelocity});
+    const int overlaps = triggerOverlaps(w.dispatcher);
+    if (push) w.body->applyCentralForce({0.0f, -w.downforce, 0.0f});
     w.dynamics.stepSimulation(0.02f, 0);
     return overlaps;
+}
+
+bool PhysicsFloor::stepPushedInTriggers(float forwardVelocity) {
+    const bool push = triggerOverlaps(world_->dispatcher) > 0;
+    step(forwardVelocity, push);
+    return push;
 }
 
 }  // namespace mr::bench

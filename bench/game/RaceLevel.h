@@ -1,7 +1,8 @@
 #pragma once
 // Level 1 of the game's own gameplay scene, raced by the autoplay bot, and the same level's
-// physics alone: a bare Bullet world with the level's static boxes, its trigger volumes and the
-// racer's sphere, stepped at the game's fixed step with the forward velocities the game gave it.
+// physics alone: Bullet stepping the world the engine builds for the level (its static boxes and
+// the racer's sphere, set up as the engine sets them up) at the game's fixed step, with the
+// forward velocities and the downward pushes the game gave the racer.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,8 +14,10 @@ class Engine;
 
 namespace mr::bench {
 
-// An engine with the game's content and build list and the gameplay scene open on level 1, the
-// racer placed at the start and the race not yet started.
+// An engine with the game's components and build list, and no scene loaded yet.
+std::unique_ptr<Engine> gameEngine();
+// The same with the gameplay scene open on level 1, the racer placed at the start and the race
+// not yet started.
 std::unique_ptr<Engine> openLevel1();
 
 struct RaceRecord {
@@ -36,16 +39,22 @@ RaceRecord race(Engine& engine, const std::function<void()>& afterFrame = {}, bo
 // The physics of the open level alone.
 class PhysicsFloor {
 public:
-    explicit PhysicsFloor(Engine& openLevel);
+    // With `triggers`, the level's trigger volumes join the world as objects without contact
+    // response, so that step() can tell when the racer is inside one; without, the world holds
+    // exactly what the engine's dynamics world holds.
+    PhysicsFloor(Engine& openLevel, bool triggers);
     ~PhysicsFloor();
     PhysicsFloor(const PhysicsFloor&) = delete;
     PhysicsFloor& operator=(const PhysicsFloor&) = delete;
 
     // Puts the sphere back at the start, at rest.
     void reset();
-    // One fixed step with this forward velocity; inside a trigger the racer is pushed down as
-    // the demanded form pushes it. Returns the trigger overlaps found after the step.
-    int step(float forwardVelocity);
+    // One fixed step with this forward velocity, pushed down first if `push` (as the demanded
+    // form pushes the racer inside a zone). Returns the trigger overlaps found before the step.
+    int step(float forwardVelocity, bool push);
+    // The same, pushed down when the racer touches a trigger volume (as the world with
+    // `triggers` finds it before the step); returns whether it was pushed.
+    bool stepPushedInTriggers(float forwardVelocity);
 
 private:
     struct World;

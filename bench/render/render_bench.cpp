@@ -4,7 +4,12 @@
 // GPU work (glFinish), so the mean and the 99th percentile are what a player's frame would cost.
 // The engine's own frame (game logic, physics) runs between the timed frames and is not timed.
 //
-//   render_bench [--width W] [--height H] [--samples N] [google benchmark flags]
+//   render_bench [--width W] [--height H] [--samples N] [--render-scale S] [--as-play]
+//                [google benchmark flags]
+//
+// --render-scale draws the 3D view at S times the frame's resolution (the user interface stays at
+// full resolution); --as-play draws as `morphrace play` does, into the window itself (no fixed
+// frame size), where a frame needs no off-screen copy unless it is multisampled or scaled.
 #include "bench/render/BenchLevel.h"
 #include "bench/render/GameLevel.h"
 
@@ -24,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,7 +46,16 @@ struct FrameStats {
     double meanMs = 0;
     double p99Ms = 0;
     double maxMs = 0;
+    // CPU time of the whole process per frame (main thread and the software rasteriser's
+    // threads): unlike the wall time, it hardly moves when other work shares the machine.
+    double cpuMs = 0;
 };
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 FrameStats statsOf(std::vector<double> ms) {
     FrameStats s;
@@ -92,16 +107,21 @@ void runFrames(benchmark::State& state, Results& results, Stage& stage, const st
     glFinish();
     std::vector<double> times;
     times.reserve(kFrames);
+    double cpu = 0.0;
     for (auto _ : state) {
         stage.engine->runFrame();  // moves the player and the camera; not part of the drawing cost
+        const double cpuStart = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         frame(stage);
         glFinish();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += cpuSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         times.push_back(seconds * 1000.0);
     }
-    const FrameStats s = statsOf(times);
+    FrameStats s = statsOf(times);
+    s.cpuMs = times.empty() ? 0.0 : cpu * 1000.0 / static_cast<double>(times.size());
+    state.counters["cpu_ms"] = s.cpuMs;
     state.counters["mean_ms"] = s.meanMs;
     state.counters["p99_ms"] = s.p99Ms;
     state.counters["max_ms"] = s.maxMs;
@@ -109,16 +129,31 @@ void runFrames(benchmark::State& state, Results& results, Stage& stage, const st
     stage.frontend->setDebugView(false);
 }
 
-int intFlag(int& argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i) {
+// Takes `name` and, with `hasValue`, the argument after it out of argv; the value (or "" for a bare
+// flag), or null when the flag is not there.
+const char* takeFlag(int& argc, char** argv, const char* name, bool hasValue) {
+    const int width = hasValue ? 2 : 1;
+    for (int i = 1; i + width <= argc; ++i) {
         if (std::strcmp(argv[i], name) != 0) continue;
-        const int value = std::atoi(argv[i + 1]);
-        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-        argc -= 2;
+        const char* value = hasValue ? argv[i + 1] : "";
+        for (int j = i; j + width <= argc; ++j) argv[j] = argv[j + width];
+        argc -= width;
         return value;
     }
-    return fallback;
+    return nullptr;
 }
+
+int intFlag(int& argc, char** argv, const char* name, int fallback) {
+    const char* v = takeFlag(argc, argv, name, true);
+    return v ? std::atoi(v) : fallback;
+}
+
+double doubleFlag(int& argc, char** argv, const char* name, double fallback) {
+    const char* v = takeFlag(argc, argv, name, true);
+    return v ? std::atof(v) : fallback;
+}
+
+bool boolFlag(int& argc, char** argv, const char* name) { return takeFlag(argc, argv, name, false) != nullptr; }
 
 std::string describe(const mr::Engine& engine) {
     std::size_t meshes = 0;
@@ -139,6 +174,8 @@ int main(int argc, char** argv) {
     const int width = intFlag(argc, argv, "--width", 1280);
     const int height = intFlag(argc, argv, "--height", 720);
     const int samples = intFlag(argc, argv, "--samples", 4);
+    const float renderScale = mr::clampRenderScale(static_cast<float>(doubleFlag(argc, argv, "--render-scale", 1.0)));
+    const bool asPlay = boolFlag(argc, argv, "--as-play");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
@@ -150,8 +187,9 @@ int main(int argc, char** argv) {
     options.window.resizable = false;
     options.window.vsync = false;  // a frame must not wait for the screen's refresh
     options.window.offscreenWithoutDisplay = true;
-    options.frameSize = glm::ivec2(width, height);
+    if (!asPlay) options.frameSize = glm::ivec2(width, height);
     options.samples = samples;
+    options.renderScale = renderScale;
 
     std::vector<std::unique_ptr<Stage>> stages;
     {
@@ -203,17 +241,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n%dx%d, %d-sample multisampling, video driver '%s', renderer '%s'\n", width, height, samples,
+    std::printf("\n%dx%d, %d-sample multisampling, 3D view at %.2f, %s, video driver '%s', renderer '%s'\n", width,
+                height, samples, static_cast<double>(renderScale), asPlay ? "drawn as play draws" : "fixed frame size",
                 first.frontend->window().driverName().c_str(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (std::size_t i = 0; i < stages.size(); ++i) {
         std::printf("%s: %s; first frame (window, shaders, fonts) %.0f ms\n", stages[i]->name.c_str(), stages[i]->contents.c_str(),
                     firstFrameMs[i]);
     }
     const auto empty = results.find("Frame/Empty");
-    std::printf("%-22s %10s %10s %10s %12s\n", "300 frames", "mean ms", "p99 ms", "max ms", "mean/empty");
+    std::printf("%-22s %10s %10s %10s %12s %10s\n", "300 frames", "mean ms", "p99 ms", "max ms", "mean/empty", "cpu ms");
     for (const auto& [name, s] : results) {
         const double ratio = empty != results.end() && empty->second.meanMs > 0 ? s.meanMs / empty->second.meanMs : 0.0;
-        std::printf("%-22s %10.3f %10.3f %10.3f %12.1f\n", name.c_str(), s.meanMs, s.p99Ms, s.maxMs, ratio);
+        std::printf("%-22s %10.3f %10.3f %10.3f %12.1f %10.3f\n", name.c_str(), s.meanMs, s.p99Ms, s.maxMs, ratio, s.cpuMs);
     }
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace mr {
@@ -56,7 +58,13 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->destroyRequested_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if constexpr (std::is_final_v<T>) {
+                // Nothing derives from T: comparing the exact type is enough, and far cheaper
+                // than a failing dynamic_cast (UI code asks for its elements every frame).
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
         }
         return nullptr;
     }

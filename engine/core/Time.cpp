@@ -6,9 +6,15 @@
 
 namespace mr {
 
+void Time::setTimeScale(float scale) {
+    if (!(scale > 0)) scale = 0;  // NaN too
+    timeScale_ = scale > kMaximumTimeScale ? kMaximumTimeScale : scale;
+}
+
 void Time::beginFrame(double realDeltaSeconds) {
-    if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+    if (!(realDeltaSeconds > 0)) realDeltaSeconds = 0;
     ++frameCount_;
+    fixedStepsThisFrame_ = 0;
     unscaledDeltaTime_ = static_cast<float>(realDeltaSeconds);
     unscaledTime_ += realDeltaSeconds;
     const double capped = realDeltaSeconds > kMaximumDeltaTime ? kMaximumDeltaTime : realDeltaSeconds;
@@ -19,6 +25,12 @@ void Time::beginFrame(double realDeltaSeconds) {
 bool Time::beginFixedStep() {
     // A small tolerance keeps float drift from dropping a step that is due exactly now.
     if (fixedTime_ + kFixedDeltaTime > time_ + 1e-9) return false;
+    if (fixedStepsThisFrame_ >= kMaximumFixedStepsPerFrame) {
+        // Owed more than a frame may run: the steps still owed are dropped.
+        fixedTime_ = time_;
+        return false;
+    }
+    ++fixedStepsThisFrame_;
     fixedTime_ += kFixedDeltaTime;
     inFixedStep_ = true;
     return true;

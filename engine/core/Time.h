@@ -13,9 +13,18 @@ public:
     static constexpr float kFixedDeltaTime = 0.02f;
     // A long frame (a stall, a breakpoint) counts as at most this much scaled time.
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+    // The fastest the game clock may run. At this scale a frame of kMaximumDeltaTime is
+    // kMaximumTimeScale * kMaximumDeltaTime / kFixedDeltaTime fixed steps; beyond it a single
+    // frame would run for minutes.
+    static constexpr float kMaximumTimeScale = 100.0f;
+    // Fixed steps one frame may run; a frame that is owed more drops the rest (physics falls
+    // behind the game clock) instead of never ending.
+    static constexpr int kMaximumFixedStepsPerFrame = 2000;
 
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Clamped to 0..kMaximumTimeScale; NaN counts as 0.
+    void setTimeScale(float scale);
+    static bool validTimeScale(float scale) { return scale >= 0 && scale <= kMaximumTimeScale; }
 
     // Scaled frame time; inside a fixed step, the fixed step's length.
     float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
@@ -53,6 +62,7 @@ private:
     double fixedTime_ = 0.0;
     double unscaledTime_ = 0.0;
     std::int64_t frameCount_ = 0;
+    int fixedStepsThisFrame_ = 0;
     bool inFixedStep_ = false;
     std::optional<std::int64_t> simulatedUtcStart_;
     std::int64_t simulatedStartMicros_ = 0;

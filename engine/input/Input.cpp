@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace mr {
 namespace {
@@ -25,6 +26,19 @@ const std::vector<std::string>& keyNames() {
     return names;
 }
 
+// Game code asks for keys by name every frame (a row of form keys): a hash lookup, not a walk
+// over sixty names.
+int keyNumber(std::string_view name) {
+    static const std::unordered_map<std::string_view, int> numbers = [] {
+        std::unordered_map<std::string_view, int> m;
+        const auto& names = keyNames();
+        for (std::size_t i = 0; i < names.size(); ++i) m.emplace(names[i], static_cast<int>(i));
+        return m;
+    }();
+    const auto it = numbers.find(name);
+    return it == numbers.end() ? -1 : it->second;
+}
+
 constexpr std::array<std::string_view, 1> kButtonNames{"Jump"};
 constexpr std::array<std::string_view, 2> kAxisNames{"Horizontal", "Vertical"};
 
@@ -39,7 +53,9 @@ int find(std::string_view name, const auto& names) {
 
 Input::Input(Engine& engine) : engine_(engine) {}
 
-bool Input::isKeyName(std::string_view key) { return find(key, keyNames()) >= 0; }
+bool Input::isKeyName(std::string_view key) { return keyNumber(key) >= 0; }
+bool Input::isButtonName(std::string_view button) { return find(button, kButtonNames) >= 0; }
+bool Input::isAxisName(std::string_view axis) { return find(axis, kAxisNames) >= 0; }
 
 void Input::reportUnknown(const char* what, std::string_view name) const {
     if (std::find(reportedUnknown_.begin(), reportedUnknown_.end(), name) != reportedUnknown_.end()) return;
@@ -48,7 +64,7 @@ void Input::reportUnknown(const char* what, std::string_view name) const {
 }
 
 int Input::keyIndex(std::string_view key, const char* what) const {
-    const int i = find(key, keyNames());
+    const int i = keyNumber(key);
     if (i < 0) reportUnknown(what, key);
     return i;
 }

@@ -57,6 +57,8 @@ public:
     void beforeUpdate() override;
 
     static bool isKeyName(std::string_view key);
+    static bool isButtonName(std::string_view button);
+    static bool isAxisName(std::string_view axis);
 
 private:
     struct State {

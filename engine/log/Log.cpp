@@ -1,6 +1,6 @@
 #include "engine/log/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -78,7 +78,9 @@ void Log::write(LogLevel level, std::string_view text) {
 
 bool Log::attachFile(const std::filesystem::path& path) {
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
+        // Appends across runs; at the cap the file moves to <name>.1 (the older one to .2) and a
+        // new one starts, so the newest lines are always kept and the log never fills the disk.
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), kFileSizeLimit, kFileBackups);
         auto logger = std::make_shared<spdlog::logger>(uniqueLoggerName("file"), sink);
         logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         logger->flush_on(spdlog::level::warn);

@@ -29,6 +29,10 @@ public:
     // Lines kept in the capture; older ones are dropped (their numbers are not reused).
     static constexpr std::size_t kCaptureLimit = 200000;
 
+    // The log file rotates at this size, keeping this many older files beside it.
+    static constexpr std::size_t kFileSizeLimit = 4u * 1024u * 1024u;
+    static constexpr std::size_t kFileBackups = 2;
+
     explicit Log(bool console = true);
     ~Log();
     Log(const Log&) = delete;
@@ -39,7 +43,8 @@ public:
     void error(std::string_view text);
     void write(LogLevel level, std::string_view text);
 
-    // Adds a file sink (appending). Returns false, with an error line, if the file can't be opened.
+    // Adds a file sink (appending, rotated at kFileSizeLimit). Returns false, with an error line,
+    // if the file can't be opened.
     bool attachFile(const std::filesystem::path& file);
     void setConsole(bool on);
 

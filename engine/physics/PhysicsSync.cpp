@@ -279,6 +279,7 @@ void PhysicsWorld::attach(ColliderSlot& slot, Rigidbody* body) {
     slot.attached = true;
     slot.poseValid = false;
     slot.probe.forceActivationState(body || slot.controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (body || slot.controller) state_->movers.push_back(&slot);
     if (slot.controller || (!slot.trigger && !body)) {
         slot.solid = std::make_unique<btCollisionObject>();
         slot.solid->setCollisionShape(slot.shape.get());
@@ -310,6 +311,10 @@ void PhysicsWorld::detach(ColliderSlot& slot) {
     if (slot.solid) {
         state_->dynamics.removeCollisionObject(slot.solid.get());
         slot.solid.reset();
+    }
+    if (slot.attached && (slot.body || slot.controller)) {
+        auto& movers = state_->movers;
+        movers.erase(std::remove(movers.begin(), movers.end(), &slot), movers.end());
     }
     slot.body = nullptr;
     slot.attached = false;

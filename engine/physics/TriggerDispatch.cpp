@@ -69,21 +69,24 @@ void deliver(TriggerPairs::Kind kind, Collider& a, GameObject* extraA, Collider&
 
 void PhysicsWorld::findOverlaps() {
     WorldState& w = *state_;
-    // Only what moves is placed again; static probes were placed when their pose changed.
-    for (Collider* c : w.colliders) {
-        ColliderSlot& s = *c->slot_;
-        if (s.body) {
-            s.probe.setWorldTransform(s.body->slot_->body->getWorldTransform() * toBt(s.posePos, s.poseRot));
-        } else if (s.controller && s.solid) {
-            s.probe.setWorldTransform(s.solid->getWorldTransform());
+    // Only what moves is placed again, and only its bounds are refreshed: static probes were
+    // placed when their pose changed. The rest is what performDiscreteCollisionDetection does,
+    // less its walk over every object's bounds.
+    for (ColliderSlot* s : w.movers) {
+        if (s->body) {
+            s->probe.setWorldTransform(s->body->slot_->body->getWorldTransform() * toBt(s->posePos, s->poseRot));
+        } else if (s->solid) {
+            s->probe.setWorldTransform(s->solid->getWorldTransform());
         }
+        if (s->probeInWorld) w.triggers.updateSingleAabb(&s->probe);
     }
     // Persistent manifolds keep old points that only the solver would retire (a point whose
     // normal the shapes now move along stays "deep"); overlap is judged on this step's points.
     for (int i = 0; i < w.triggerDispatcher.getNumManifolds(); ++i) {
         w.triggerDispatcher.getManifoldByIndexInternal(i)->clearManifold();
     }
-    w.triggers.performDiscreteCollisionDetection();
+    w.triggers.computeOverlappingPairs();
+    w.triggerDispatcher.dispatchAllCollisionPairs(w.triggers.getPairCache(), w.triggers.getDispatchInfo(), &w.triggerDispatcher);
 
     w.pairs.beginStep();
     const int n = w.triggerDispatcher.getNumManifolds();

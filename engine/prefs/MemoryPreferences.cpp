@@ -16,22 +16,45 @@ std::string MemoryPreferences::GetString(std::string_view key, std::string_view 
     return value ? *value : std::string(defaultValue);
 }
 
-void MemoryPreferences::SetInt(std::string_view key, int value) {
+bool MemoryPreferences::SetInt(std::string_view key, int value) {
     values_.insert_or_assign(std::string(key), value);
+    return true;
 }
 
-void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
+bool MemoryPreferences::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
+    return true;
 }
 
 bool MemoryPreferences::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
 
-void MemoryPreferences::DeleteKey(std::string_view key) {
+bool MemoryPreferences::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
+    return true;
 }
 
-void MemoryPreferences::DeleteAll() { values_.clear(); }
+bool MemoryPreferences::DeleteAll() {
+    values_.clear();
+    return true;
+}
+
+bool MemoryPreferences::Transaction(const std::function<bool()>& change) {
+    if (inTransaction_) return change();
+    Values before = values_;
+    inTransaction_ = true;
+    bool keep = false;
+    try {
+        keep = change();
+    } catch (...) {
+        inTransaction_ = false;
+        values_ = std::move(before);
+        throw;
+    }
+    inTransaction_ = false;
+    if (!keep) values_ = std::move(before);
+    return keep;
+}
 
 void MemoryPreferences::Save() {}
 

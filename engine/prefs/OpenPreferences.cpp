@@ -13,7 +13,7 @@ std::unique_ptr<Preferences> openPreferences(const std::filesystem::path& dataDi
     }
     log.error("Preferences: cannot store preferences in " + dataDir.string() +
               "; keeping them in memory for this run, changes will not be saved");
-    return std::make_unique<MemoryPreferences>();
+    return std::make_unique<MemoryPreferences>("preferences cannot be stored in " + dataDir.string() + " (see the log)");
 }
 
 }  // namespace mr

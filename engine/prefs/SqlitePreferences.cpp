@@ -118,8 +118,14 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const std::filesystem
                                                            std::chrono::milliseconds busyTimeout) {
     std::unique_ptr<SqlitePreferences> prefs(new SqlitePreferences(dataDir / kFileName, log, busyTimeout));
     Attempt attempt = prefs->connectOrRecover();
+    if (attempt.outcome == Outcome::Failed) attempt = prefs->connectReadOnly(attempt.reason);
     switch (attempt.outcome) {
-    case Outcome::Ok: return prefs;
+    case Outcome::Ok:
+        if (!prefs->readOnly_.empty()) {
+            log.error("Preferences: " + prefs->file_.string() + ": " + prefs->readOnly_ +
+                      "; progress is shown but changes will not be saved");
+        }
+        return prefs;
     case Outcome::Locked:
         log.error("Preferences: " + prefs->file_.string() + " is locked by another running instance (" +
                   attempt.reason + "); each access tries again");
@@ -208,6 +214,34 @@ SqlitePreferences::Attempt SqlitePreferences::connect() {
     return {};
 }
 
+SqlitePreferences::Attempt SqlitePreferences::connectReadOnly(const std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file_, ec)) return {Outcome::Failed, why};
+    // A folder we may not write also keeps us from making the write-ahead log's index beside
+    // the file; "immutable" reads the file as it stands (a cleanly closed store holds all).
+    const std::string uri = "file:" + file_.string() + "?mode=ro&immutable=1";
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite::Database db(raw);
+    if (rc != SQLITE_OK) return {Outcome::Failed, why};
+    sqlite3_extended_result_codes(db.get(), 1);
+    bool ours = false;
+    if (hasOurLayout(db.get(), ours) != SQLITE_OK || !ours) return {Outcome::Failed, why};
+    auto connection = std::make_unique<Connection>();
+    const std::pair<sqlite::Statement*, std::string_view> statements[] = {
+        {&connection->get, "SELECT value FROM prefs WHERE key = ?1"},
+        {&connection->has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&connection->keys, "SELECT key FROM prefs ORDER BY key"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        if (sqlite::prepare(db.get(), sql, *statement) != SQLITE_OK) return {Outcome::Failed, why};
+    }
+    connection->db = std::move(db);
+    connection_ = std::move(connection);
+    readOnly_ = "the file can only be read (" + why + ")";
+    return {};
+}
+
 SqlitePreferences::Attempt SqlitePreferences::connectOrRecover() {
     Attempt attempt = connect();
     if (attempt.outcome != Outcome::Unusable) return attempt;
@@ -232,6 +266,11 @@ std::string SqlitePreferences::describe(const Action& action) const {
 
 SqlitePreferences::Connection* SqlitePreferences::live(const Action& action) {
     if (connection_ && !reopen_) return connection_.get();
+    if (inTransaction_) {
+        // Reopening now would drop the transaction's earlier writes without a word.
+        log_.error("Preferences: cannot " + describe(action) + ": " + file_.string() + " went bad inside a transaction");
+        return nullptr;
+    }
     Attempt attempt = connectOrRecover();
     switch (attempt.outcome) {
     case Outcome::Ok: return connection_.get();
@@ -246,18 +285,75 @@ SqlitePreferences::Connection* SqlitePreferences::live(const Action& action) {
     return nullptr;
 }
 
-void SqlitePreferences::reportFailure(const Action& action, int rc) {
+std::string SqlitePreferences::reportFailure(const Action& action, int rc) {
     sqlite3* db = connection_ ? connection_->db.get() : nullptr;
     std::string what = "Preferences: cannot " + describe(action) + ": " + file_.string();
+    std::string reason = errorText(db, rc);
     if (isLockCode(rc)) {
+        reason = "it is locked by another running instance (" + reason + ")";
         log_.error(what + " is locked by another running instance (" + errorText(db, rc) + ")");
     } else if (isDamageCode(rc)) {
         // Statements of this connection are still in use by the caller; drop it on the next access.
         reopen_ = true;
-        log_.error(what + " is damaged (" + errorText(db, rc) + "); it is checked and replaced at the next access");
+        log_.error(what + " is damaged (" + reason + "); it is checked and replaced at the next access");
     } else {
-        log_.error(what + ": " + errorText(db, rc));
+        log_.error(what + ": " + reason);
     }
+    return reason;
+}
+
+bool SqlitePreferences::finishWrite(const Action& action, sqlite3_stmt* statement, int rc) {
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
+        if (!inTransaction_) saveProblem_.clear();
+        return true;
+    }
+    saveProblem_ = reportFailure(action, rc);
+    if (inTransaction_) transactionFailed_ = true;
+    return false;
+}
+
+bool SqlitePreferences::run(std::string_view sql, const Action& action) {
+    Connection* c = live(action);
+    if (!c) return false;
+    sqlite::Statement statement;
+    int rc = sqlite::prepare(c->db.get(), sql, statement);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE) return true;
+    }
+    saveProblem_ = reportFailure(action, rc);
+    return false;
+}
+
+bool SqlitePreferences::Transaction(const std::function<bool()>& change) {
+    if (inTransaction_) return change();
+    if (!readOnly_.empty()) {
+        saveProblem_ = readOnly_;
+        return false;
+    }
+    // IMMEDIATE takes the write lock now, so another process cannot change what `change` reads
+    // before it writes (it waits up to the busy timeout instead).
+    if (!run("BEGIN IMMEDIATE", Action{"begin a transaction", std::nullopt})) return false;
+    inTransaction_ = true;
+    transactionFailed_ = false;
+    bool keep = false;
+    try {
+        keep = change();
+    } catch (...) {
+        inTransaction_ = false;
+        run("ROLLBACK", Action{"roll back a transaction", std::nullopt});
+        throw;
+    }
+    inTransaction_ = false;
+    if (keep && !transactionFailed_ && run("COMMIT", Action{"commit a transaction", std::nullopt})) {
+        saveProblem_.clear();
+        return true;
+    }
+    // A failed COMMIT leaves the transaction open; rolling back ends it either way.
+    if (connection_ && !sqlite3_get_autocommit(connection_->db.get())) run("ROLLBACK", Action{"roll back a transaction", std::nullopt});
+    return false;
 }
 
 int SqlitePreferences::GetInt(std::string_view key, int defaultValue) {
@@ -269,10 +365,20 @@ int SqlitePreferences::GetInt(std::string_view key, int defaultValue) {
     int rc = sqlite::bindText(s, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return defaultValue;
-        std::int64_t value = sqlite3_column_int64(s, 0);
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return defaultValue;
-        return static_cast<int>(value);
+        const char* problem = nullptr;
+        std::int64_t value = 0;
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) {
+            problem = "holds text, not an integer";
+        } else {
+            value = sqlite3_column_int64(s, 0);
+            if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+                problem = "holds an integer outside the 32-bit range";
+            }
+        }
+        if (!problem) return static_cast<int>(value);
+        log_.warning("Preferences: " + quoted(key) + " in " + file_.string() + " " + problem + "; read as " +
+                     std::to_string(defaultValue));
+        return defaultValue;
     }
     if (rc != SQLITE_DONE) reportFailure(action, rc);
     return defaultValue;
@@ -294,28 +400,40 @@ std::string SqlitePreferences::GetString(std::string_view key, std::string_view 
     return std::string(defaultValue);
 }
 
-void SqlitePreferences::SetInt(std::string_view key, int value) {
-    const Action action{"write", key};
+SqlitePreferences::Connection* SqlitePreferences::writable(const Action& action) {
+    if (!readOnly_.empty()) {
+        log_.error("Preferences: cannot " + describe(action) + ": " + file_.string() + ": " + readOnly_);
+        if (inTransaction_) transactionFailed_ = true;
+        return nullptr;
+    }
     Connection* c = live(action);
-    if (!c) return;
+    if (!c) {
+        saveProblem_ = "the preferences file cannot be opened";
+        if (inTransaction_) transactionFailed_ = true;
+    }
+    return c;
+}
+
+bool SqlitePreferences::SetInt(std::string_view key, int value) {
+    const Action action{"write", key};
+    Connection* c = writable(action);
+    if (!c) return false;
     sqlite3_stmt* s = c->set.get();
     sqlite::StatementUse use(s);
     int rc = sqlite::bindText(s, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) reportFailure(action, rc);
+    return finishWrite(action, s, rc);
 }
 
-void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+bool SqlitePreferences::SetString(std::string_view key, std::string_view value) {
     const Action action{"write", key};
-    Connection* c = live(action);
-    if (!c) return;
+    Connection* c = writable(action);
+    if (!c) return false;
     sqlite3_stmt* s = c->set.get();
     sqlite::StatementUse use(s);
     int rc = sqlite::bindText(s, 1, key);
     if (rc == SQLITE_OK) rc = sqlite::bindText(s, 2, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) reportFailure(action, rc);
+    return finishWrite(action, s, rc);
 }
 
 bool SqlitePreferences::HasKey(std::string_view key) {
@@ -331,26 +449,24 @@ bool SqlitePreferences::HasKey(std::string_view key) {
     return false;
 }
 
-void SqlitePreferences::DeleteKey(std::string_view key) {
+bool SqlitePreferences::DeleteKey(std::string_view key) {
     const Action action{"delete", key};
-    Connection* c = live(action);
-    if (!c) return;
+    Connection* c = writable(action);
+    if (!c) return false;
     sqlite3_stmt* s = c->remove.get();
     sqlite::StatementUse use(s);
-    int rc = sqlite::bindText(s, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) reportFailure(action, rc);
+    return finishWrite(action, s, sqlite::bindText(s, 1, key));
 }
 
-void SqlitePreferences::DeleteAll() {
+bool SqlitePreferences::DeleteAll() {
     const Action action{"delete all keys", std::nullopt};
-    Connection* c = live(action);
-    if (!c) return;
+    Connection* c = writable(action);
+    if (!c) return false;
     sqlite3_stmt* s = c->removeAll.get();
     sqlite::StatementUse use(s);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) reportFailure(action, rc);
+    return finishWrite(action, s, SQLITE_OK);
 }
+
 
 // Each write has already been committed and synced by the time it returned.
 void SqlitePreferences::Save() {}

@@ -3,8 +3,10 @@
 // Every Set/Delete is its own committed transaction in WAL mode with synchronous=FULL, so a
 // write is durable once it returns, even if the process is killed or power is lost.
 // Problems never stop the game: a database locked by another running instance makes the
-// operation log one error line and return (reads give the default); a file that is not a
-// usable preferences database is moved aside and replaced by a fresh one.
+// operation log one error line and return (reads give the default, writes false); a file that
+// is not a usable preferences database is moved aside and replaced by a fresh one; a file that
+// can be read but not written (a read-only folder) is opened for reading, so stored progress
+// still shows, and every write reports why it could not be stored.
 #include "engine/prefs/Preferences.h"
 
 #include <chrono>
@@ -12,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+struct sqlite3_stmt;
 
 namespace mr {
 
@@ -32,11 +36,13 @@ public:
 
     int GetInt(std::string_view key, int defaultValue = 0) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
-    void SetInt(std::string_view key, int value) override;
-    void SetString(std::string_view key, std::string_view value) override;
+    bool SetInt(std::string_view key, int value) override;
+    bool SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
+    bool Transaction(const std::function<bool()>& change) override;
+    std::string saveProblem() const override { return readOnly_.empty() ? saveProblem_ : readOnly_; }
     void Save() override;
     std::vector<std::string> Keys() override;
 
@@ -61,11 +67,18 @@ private:
     SqlitePreferences(std::filesystem::path file, Log& log, std::chrono::milliseconds busyTimeout);
 
     Attempt connect();
+    // After a read-write open failed with `why`: the file opened for reading only.
+    Attempt connectReadOnly(const std::string& why);
     Attempt connectOrRecover();
     // The live connection, (re)opened if needed; null after logging why `action` can't run.
     Connection* live(const Action& action);
-    // Logs why a statement of `action` failed with result code `rc`.
-    void reportFailure(const Action& action, int rc);
+    // The live connection for a write; null (the save problem set) when none can be made.
+    Connection* writable(const Action& action);
+    // Logs why a statement of `action` failed with result code `rc`; returns the reason.
+    std::string reportFailure(const Action& action, int rc);
+    // Steps a bound write statement; false (the reason kept as the save problem) if not stored.
+    bool finishWrite(const Action& action, sqlite3_stmt* statement, int rc);
+    bool run(std::string_view sql, const Action& action);
     std::string describe(const Action& action) const;
 
     std::filesystem::path file_;
@@ -74,6 +87,10 @@ private:
     std::unique_ptr<Connection> connection_;
     // Set when the file turned out damaged mid-run; the next access reopens and recovers it.
     bool reopen_ = false;
+    std::string saveProblem_;  // why the last write failed; empty once one succeeds
+    std::string readOnly_;     // why the file is open for reading only; empty when writable
+    bool inTransaction_ = false;
+    bool transactionFailed_ = false;  // a write inside the open transaction failed
 };
 
 }  // namespace mr

@@ -36,7 +36,14 @@ std::vector<std::string> StaticRegistry::names() const {
 
 StaticRegistry::StaticRegistry(Time& time, Screen& screen) {
     add("Time")
-        .property("timeScale", [&time] { return time.timeScale(); }, [&time](float v) { time.setTimeScale(v); })
+        .property("timeScale", [&time] { return time.timeScale(); },
+                  [&time](float v) -> std::string {
+                      if (!Time::validTimeScale(v)) {
+                          return "expected a time scale from 0 to " + nlohmann::json(Time::kMaximumTimeScale).dump();
+                      }
+                      time.setTimeScale(v);
+                      return {};
+                  })
         .readOnly("time", [&time] { return time.time(); })
         .readOnly("unscaledTime", [&time] { return time.unscaledTime(); })
         .readOnly("realtimeSinceStartup", [&time] { return time.realtimeSinceStartup(); })

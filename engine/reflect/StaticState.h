@@ -42,7 +42,8 @@ public:
     StaticClassBuilder& field(std::string name, V* storage) {
         return property(std::move(name), [storage] { return *storage; }, [storage](const V& v) { *storage = v; });
     }
-    // A value read through `get` (returning V) and written through `set` (taking V).
+    // A value read through `get` (returning V) and written through `set` (taking V). A `set`
+    // that returns a text refuses the value when that text is not empty: it says what was expected.
     template <class Get, class Set>
     StaticClassBuilder& property(std::string name, Get get, Set set) {
         using V = std::remove_cvref_t<decltype(get())>;
@@ -76,8 +77,12 @@ private:
                 V value = get();
                 FieldError error;
                 if (!codec->write(&value, in, NoRefs(), error)) return error.message();
-                set(value);
-                return {};
+                if constexpr (std::is_convertible_v<std::invoke_result_t<Set&, const V&>, std::string>) {
+                    return set(value);
+                } else {
+                    set(value);
+                    return {};
+                }
             };
         }
         class_.fields.push_back(std::move(f));

@@ -2,12 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/JsonLimits.h"
+#include "engine/scene/AssetFile.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace mr {
 
@@ -31,12 +30,11 @@ std::optional<std::vector<BuildListEntry>> readBuildList(const std::filesystem::
         log.error("Build list '" + file.string() + "'" + (what.rfind("scenes[", 0) == 0 ? ", " : ": ") + what);
         return std::nullopt;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("expected a readable file");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    std::string why;
+    if (!readAssetFile(assetsDir, file, text, why)) return fail("expected a readable file, but " + why);
     std::string error;
-    auto root = parseJsonText(text.str(), error);
+    auto root = parseJsonText(text, error);
     if (!root) return fail("expected valid JSON, but: " + error);
     if (!root->is_object() || !root->contains("scenes") || !root->at("scenes").is_array()) {
         return fail("expected an object {\"scenes\": [\"scenes/Name.json\", ...]}");
@@ -66,6 +64,7 @@ std::optional<std::vector<BuildListEntry>> readBuildList(const std::filesystem::
         entry.file = assetsDir / rel;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(entry.file, ec)) return fail(at + "an existing file, but there is no " + entry.file.string());
+        entry.assetsRoot = assetsDir;
         if (entry.name.empty()) entry.name = rel.stem().string();
         if (!names.insert(entry.name).second) return fail(at + "scene names used once, but '" + entry.name + "' comes twice");
         out.push_back(std::move(entry));
@@ -76,8 +75,8 @@ std::optional<std::vector<BuildListEntry>> readBuildList(const std::filesystem::
 std::vector<SceneEntry> sceneEntries(const std::vector<BuildListEntry>& entries, std::shared_ptr<PrefabLibrary> prefabs) {
     std::vector<SceneEntry> out;
     for (const auto& e : entries) {
-        out.push_back({e.name, [file = e.file, prefabs](Engine& engine) {
-                           return loadSceneFile(engine, file, prefabs.get()).ok;
+        out.push_back({e.name, [file = e.file, root = e.assetsRoot, prefabs](Engine& engine) {
+                           return loadSceneFile(engine, file, prefabs.get(), root).ok;
                        }});
     }
     return out;
@@ -86,7 +85,7 @@ std::vector<SceneEntry> sceneEntries(const std::vector<BuildListEntry>& entries,
 bool installBuildList(Engine& engine, const std::filesystem::path& assetsDir) {
     auto entries = readBuildList(assetsDir, engine.log());
     if (!entries) return false;
-    engine.scenes().setBuildList(sceneEntries(*entries, std::make_shared<PrefabLibrary>(assetsDir / "prefabs")));
+    engine.scenes().setBuildList(sceneEntries(*entries, std::make_shared<PrefabLibrary>(assetsDir / "prefabs", assetsDir)));
     return true;
 }
 

@@ -20,6 +20,7 @@ class PrefabLibrary;
 struct BuildListEntry {
     std::string name;
     std::filesystem::path file;
+    std::filesystem::path assetsRoot;  // the folder the file must stay in when it is read
 };
 
 // The entries, or nullopt after one error line naming build.json and what was wrong (unreadable,

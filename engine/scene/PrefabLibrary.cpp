@@ -1,9 +1,9 @@
 #include "engine/scene/PrefabLibrary.h"
 
 #include "engine/reflect/JsonLimits.h"
+#include "engine/scene/AssetFile.h"
 
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace mr {
 
@@ -55,12 +55,15 @@ const nlohmann::json* PrefabLibrary::find(const std::string& name, std::string& 
     if (!isValidName(name)) return fail("no prefab can be named like that");
     if (dir_.empty()) return fail("there is no prefab named '" + name + "'");
     const std::filesystem::path file = dir_ / (name + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("there is no prefab named '" + name + "' (no file " + file.string() + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        return fail("there is no prefab named '" + name + "' (no file " + file.string() + ")");
+    }
+    std::string text;
+    std::string why;
+    if (!readAssetFile(root_.empty() ? dir_ : root_, file, text, why)) return fail("prefab file " + file.string() + ": " + why);
     std::string parseError;
-    auto value = parseJsonText(text.str(), parseError);
+    auto value = parseJsonText(text, parseError);
     if (!value) return fail("prefab file " + file.string() + ": " + parseError);
     if (!value->is_object()) return fail("prefab file " + file.string() + " holding one object");
     return &(templates_[name] = std::move(*value));

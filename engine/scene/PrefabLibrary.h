@@ -21,7 +21,10 @@ namespace mr {
 class PrefabLibrary {
 public:
     PrefabLibrary() = default;  // no directory: only what add() puts in
-    explicit PrefabLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    // Files are read from `dir` and must lie inside `assetsRoot` (`dir` itself when empty) once
+    // links are followed; see AssetFile.h.
+    explicit PrefabLibrary(std::filesystem::path dir, std::filesystem::path assetsRoot = {})
+        : dir_(std::move(dir)), root_(std::move(assetsRoot)) {}
 
     // Adds (or replaces) a template held in memory.
     void add(const std::string& name, nlohmann::json objectTemplate);
@@ -38,6 +41,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    std::filesystem::path root_;
     std::map<std::string, nlohmann::json, std::less<>> templates_;
     std::map<std::string, std::string, std::less<>> failures_;
     struct Expanded {

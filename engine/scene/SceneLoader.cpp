@@ -2,14 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/JsonLimits.h"
+#include "engine/scene/AssetFile.h"
 #include "engine/scene/SceneAssembler.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneParser.h"
-
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 namespace mr {
 
@@ -43,19 +40,15 @@ SceneLoadResult loadSceneText(Engine& engine, std::string_view text, const std::
     return {true, {}};
 }
 
-SceneLoadResult loadSceneFile(Engine& engine, const std::filesystem::path& file, PrefabLibrary* prefabs) {
+SceneLoadResult loadSceneFile(Engine& engine, const std::filesystem::path& file, PrefabLibrary* prefabs,
+                              const std::filesystem::path& assetsRoot) {
     const std::string label = file.string();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return failed(engine, SceneError{"", "", "", "", "a readable scene file (" + ec.message() + ")"}, label);
-    if (size > kMaxSceneFileBytes) {
-        return failed(engine, SceneError{"", "", "", "", "a file of at most " + std::to_string(kMaxSceneFileBytes) + " bytes"}, label);
+    std::string text;
+    std::string why;
+    if (!readAssetFile(assetsRoot, file, text, why)) {
+        return failed(engine, SceneError{"", "", "", "", "a readable scene file, but " + why}, label);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return failed(engine, SceneError{"", "", "", "", "a readable scene file"}, label);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadSceneText(engine, text.str(), label, prefabs);
+    return loadSceneText(engine, text, label, prefabs);
 }
 
 }  // namespace mr

@@ -46,8 +46,9 @@ bool requireBool(const json& v, const std::string& object, const std::string& wh
 
 std::string checkedName(const json& v, const std::string& object, const std::string& where) {
     std::string name = requireString(v, object, where);
-    if (name.empty() || name.find('/') != std::string::npos) {
-        failScene(object, where, "a non-empty object name without '/', got " + describeJson(v));
+    // "." and ".." would read as steps of a path where objects are named by their paths.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        failScene(object, where, "a non-empty object name without '/', other than \".\" and \"..\", got " + describeJson(v));
     }
     return name;
 }

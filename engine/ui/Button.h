@@ -8,7 +8,7 @@
 
 namespace mr {
 
-class Button : public Component {
+class Button final : public Component {
 public:
     static void describe(TypeBuilder<Button>& t);
 

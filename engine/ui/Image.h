@@ -7,7 +7,7 @@
 
 namespace mr {
 
-class Image : public Component {
+class Image final : public Component {
 public:
     enum class FillMethod { None, Horizontal };
 

@@ -13,7 +13,7 @@
 
 namespace mr {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     static void describe(TypeBuilder<RectTransform>& t);
 

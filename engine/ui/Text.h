@@ -8,7 +8,7 @@
 
 namespace mr {
 
-class Text : public Component {
+class Text final : public Component {
 public:
     enum class Alignment { Left, Center, Right };
 

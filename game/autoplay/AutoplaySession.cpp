@@ -71,6 +71,7 @@ bool AutoplaySession::play(int levels, const std::function<void(const LevelResul
         result.gameSeconds = engine_.time().time() - start;
         result.frames = engine_.time().frameCount() - startFrame;
         result.storedLevel = engine_.prefs().GetInt(constant::unlockLevel, 0);
+        result.notSaved = engine_.prefs().saveProblem();
         if (onLevel) onLevel(result);
         if (result.timedOut) {
             screen->Restartbtn();

@@ -21,6 +21,7 @@ struct LevelResult {
     double gameSeconds = 0.0;  // scaled time from the screen opening to the end
     std::int64_t frames = 0;
     int storedLevel = 0;   // "unlocklevel" right after the end
+    std::string notSaved;  // why progress is not being stored; empty when it is
 };
 
 struct AutoplayOptions {

@@ -1,6 +1,7 @@
 #include "game/level/GamePlay.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Saturating.h"
 #include "engine/prefs/Preferences.h"
 #include "game/constant.h"
 #include "game/level/GameManager.h"
@@ -64,6 +65,13 @@ void GamePlay::OnEnable() {
 
     levelNo = engine().prefs().GetInt(constant::unlockLevel, 1);
     log().info("1..." + std::to_string(levelNo));
+    if (levelNo < 1 || levelNo > constant::totallevel) {
+        // A stored level no level object stands for would leave an empty track for good.
+        log().error("GamePlay: the stored level " + std::to_string(levelNo) + " is not a level of the game (1 to " +
+                    std::to_string(constant::totallevel) + "); playing level 1 and storing 1");
+        levelNo = 1;
+        engine().prefs().SetInt(constant::unlockLevel, levelNo);
+    }
     playerNo = constant::currentPlayer;
     constant::currentLevel = levelNo;
     log().info("2..." + std::to_string(constant::currentLevel));
@@ -102,13 +110,13 @@ void GamePlay::FailedGame() {
 void GamePlay::setValue() {
     constant::gameplaycoinConter = randomRange(3, 5);
     log().info("3......... " + std::to_string(constant::currentLevel));
-    constant::currentLevel += 1;
+    constant::currentLevel = addSaturated(constant::currentLevel, std::int32_t{1});
     log().info("4......... " + std::to_string(constant::currentLevel));
-    Preferences& prefs = engine().prefs();
-    prefs.SetInt(constant::unlockLevel, constant::currentLevel);
-    if (prefs.GetInt(constant::unlockLevel, 0) > constant::totallevel) {
-        prefs.SetInt(constant::unlockLevel, randomRange(1, constant::totallevel));
-    }
+    // The wrapped value is worked out first and stored in one write: a kill between a write of
+    // the level past the last and its wrap would leave a level that does not exist.
+    std::int32_t next = constant::currentLevel;
+    if (next > constant::totallevel) next = randomRange(1, constant::totallevel);
+    engine().prefs().SetInt(constant::unlockLevel, next);
 }
 
 void GamePlay::ShowInter() {

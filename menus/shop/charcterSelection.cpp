@@ -1,6 +1,7 @@
 #include "menus/shop/charcterSelection.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Saturating.h"
 #include "engine/prefs/Preferences.h"
 #include "game/constant.h"
 #include "screens/sound/soundManager.h"
@@ -46,14 +47,15 @@ void charcterSelection::OnDisable() { hideAll(); }
 
 void charcterSelection::nextArrowPressed() {
     click();
-    currectchar += 1;
+    // currectchar can be set from outside (scene data, the driver): step without overflowing.
+    currectchar = addSaturated(currectchar, std::int32_t{1});
     if (static_cast<std::size_t>(currectchar) >= players.size()) currectchar = 1;
     Onoffallcharcters(currectchar);
 }
 
 void charcterSelection::PreArrowPressed() {
     click();
-    currectchar -= 1;
+    currectchar = subSaturated(currectchar, std::int32_t{1});
     if (currectchar <= 0) currectchar = static_cast<std::int32_t>(players.size()) - 1;
     Onoffallcharcters(currectchar);
 }
@@ -68,15 +70,29 @@ void charcterSelection::BuybtnPressed() {
                     " has a negative price (" + std::to_string(price) + "); nothing bought");
         return;
     }
+    // The balance is read, checked and paid from in one transaction with the unlock: a kill, a
+    // full disk or a second process can neither take the coins without the character nor
+    // spend the same coins twice.
     Preferences& prefs = engine().prefs();
-    const std::int32_t balance = prefs.GetInt(constant::coins, 0);
-    if (balance < price) {
+    bool enough = true;
+    const bool bought = prefs.Transaction([&] {
+        const std::int32_t balance = prefs.GetInt(constant::coins, 0);
+        enough = balance >= price;
+        if (!enough) return false;
+        prefs.SetInt(constant::coins, balance - price);
+        constant::setPlayerPrefs(prefs, constant::unlockCharcter, 1, currectchar);
+        return true;
+    });
+    if (!enough) {
         log().info("not coins");
         notEnoughCoins.invoke();
         return;
     }
-    prefs.SetInt(constant::coins, balance - price);
-    constant::setPlayerPrefs(prefs, constant::unlockCharcter, 1, currectchar);
+    if (!bought) {
+        log().error("charcterSelection on '" + gameObject().path() + "': character " + std::to_string(currectchar) +
+                    " was not bought, the purchase could not be stored (" + prefs.saveProblem() + "); no coins spent");
+        return;
+    }
     Onoffallcharcters(currectchar);
 }
 

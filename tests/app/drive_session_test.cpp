@@ -180,9 +180,9 @@ TEST(DriveSession, EveryCommandInOneSession) {
         {R"({"cmd":"log","since":0})", nullptr,
          [](const json& r) {
              const auto& lines = r.at("lines");
-             ASSERT_GE(lines.size(), 2u);
-             EXPECT_EQ(lines[0], json({{"n", 0}, {"level", "warning"}, {"text", "Input: unknown axis 'Sideways'"}}));
-             EXPECT_EQ(lines[1], json({{"n", 1}, {"level", "warning"}, {"text", "Play on 'Game' has no audio clip to play"}}));
+             // An unknown input name is refused before it reaches the game, so it leaves no line.
+             ASSERT_GE(lines.size(), 1u);
+             EXPECT_EQ(lines[0], json({{"n", 0}, {"level", "warning"}, {"text", "Play on 'Game' has no audio clip to play"}}));
              EXPECT_EQ(r.at("next").get<std::size_t>(), lines.back().at("n").get<std::size_t>() + 1);
          }},
         {R"({"cmd":"log","since":1000000})", nullptr, [](const json& r) { EXPECT_TRUE(r.at("lines").empty()); }},
@@ -236,7 +236,10 @@ TEST(DriveSession, StartsInTheNamedSceneWithTheGivenFrameLength) {
 TEST(DriveSession, BadOptionsAreRefusedWithAClearMessage) {
     TempDir data;
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--frame-dt", "0"}, "--frame-dt: expected seconds per frame, a number above 0 and at most 1, got '0'"},
+        {{"--frame-dt", "0"}, "--frame-dt: expected seconds per frame, a number from 0.001 to 1, got '0'"},
+        {{"--frame-dt", "1e-300"}, "--frame-dt: expected seconds per frame, a number from 0.001 to 1, got '1e-300'"},
+        {{"--frame-dt", "0.0009"}, "--frame-dt: expected"},
+        {{"--frame-dt", "nan"}, "--frame-dt: expected"},
         {{"--frame-dt", "1/60"}, "--frame-dt: expected"},
         {{"--utc", "2024-02-30"}, "--utc: expected a time like 2024-05-01T12:00:00Z, got '2024-02-30'"},
         {{"--tz-offset", "90.5"}, "--tz-offset: expected whole minutes from -720 to 840"},

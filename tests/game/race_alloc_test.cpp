@@ -1,5 +1,5 @@
-// Once a race runs, a frame takes nothing from the heap: no operator new at all and nothing from
-// Bullet's allocator (the racer is a body of one sphere, which collides through that shape
+// Once a race runs, a frame takes nothing from the heap but the audio log's line for each sound
+// that starts, and nothing from Bullet's allocator (the racer is a body of one sphere, which collides through that shape
 // itself, so a new pair needs no compound child array). Counted on a second race of level 1 in
 // one engine, so that every reusable buffer had its first race to grow.
 #include "bench/AllocationCounter.h"

@@ -116,6 +116,54 @@ TEST_F(WindowTest, DrawsTheSkyTheLitCrateAndTheUiAtTheirRects) {
     EXPECT_GT(orange, white);
 }
 
+// Wherever the frame is drawn (off screen at a fixed size, or straight into the window) and at
+// whatever resolution the 3D view is drawn, the picture shows the same scene and the user
+// interface at full resolution, pixel for pixel.
+TEST_F(WindowTest, TheUiStaysSharpWhereverAndHoweverSmallTheViewIsDrawn) {
+    struct Way {
+        bool fixedSize;
+        float renderScale;
+    };
+    const std::vector<Way> ways{{true, 1.0f}, {true, 0.25f}, {false, 1.0f}, {false, 0.5f}};
+    const glm::ivec2 size{360, 640};
+    const Rect button = test::rectOf(*scene_.playButton);
+    std::vector<Rgba8> firstButton;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(testing::Message() << (way.fixedSize ? "off screen" : "into the window") << " at " << way.renderScale);
+        frontend_.reset();
+        FrontendOptions options;
+        options.window.width = size.x;
+        options.window.height = size.y;
+        options.window.visible = false;
+        options.window.resizable = false;
+        options.window.vsync = false;
+        if (way.fixedSize) options.frameSize = size;
+        options.samples = 0;
+        options.renderScale = way.renderScale;
+        frontend_ = Frontend::open(*engine_, options);
+        ASSERT_NE(frontend_, nullptr);
+        ASSERT_EQ(frontend_->frameSize(), size);
+        EXPECT_FLOAT_EQ(frontend_->renderScale(), way.renderScale);
+        const PixelImage image = draw();
+        ASSERT_EQ(image.width, size.x);
+        ASSERT_EQ(image.height, size.y);
+        EXPECT_TRUE(test::near(image.at(3, 3), test::toRgba8(test::kSky), 8));
+        const glm::ivec2 crate = projectToPixel(*engine_, size, {0.0f, 0.5f, -0.5f});
+        EXPECT_GT(image.at(crate.x, crate.y).r, 200);
+        std::vector<Rgba8> pixels;
+        for (float y = button.y; y < button.y + button.h; y += 1) {
+            for (float x = button.x; x < button.x + button.w; x += 1) pixels.push_back(test::pixelAtCanvas(image, *frontend_, {x, y}));
+        }
+        if (firstButton.empty()) {
+            firstButton = pixels;
+            continue;
+        }
+        int differing = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) differing += test::near(pixels[i], firstButton[i], 2) ? 0 : 1;
+        EXPECT_EQ(differing, 0) << "of " << pixels.size() << " pixels of the button";
+    }
+}
+
 TEST_F(WindowTest, TheLightsDirectionDecidesWhichFacesAreBright) {
     open({360, 640});
     const glm::ivec2 crate = projectToPixel(*engine_, {360, 640}, {0.0f, 0.5f, -0.5f});

@@ -1,5 +1,6 @@
 #include "tests/services/ServicesRig.h"
 
+#include "ads/AdsComponents.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/ui/Button.h"
 #include "game/GameComponents.h"
@@ -25,6 +26,7 @@ std::filesystem::path assetsDir() {
 
 void installAll(Engine& engine) {
     registerServicesComponents(engine);
+    ads::registerAdsComponents(engine);
     game::registerGameComponents(engine);
     menus::registerMenuComponents(engine);
     registerPortSpies(engine);

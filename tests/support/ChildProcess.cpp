@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,7 +52,24 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+namespace {
+
+void applyConditions(const ChildConditions& c) {
+    if (c.fileSizeLimit >= 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
+        const rlimit limit{static_cast<rlim_t>(c.fileSizeLimit), static_cast<rlim_t>(c.fileSizeLimit)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
+    if (c.asNobody && geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(125);
+    }
+}
+
+}  // namespace
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                         const ChildConditions& conditions) {
     TempDir io;
     const std::string in = io.path() + "/in", out = io.path() + "/out", err = io.path() + "/err";
     std::ofstream(in, std::ios::binary) << input;
@@ -68,6 +89,7 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
         dup2(fin, 0);
         dup2(fout, 1);
         dup2(ferr, 2);
+        applyConditions(conditions);
         execv(cargs[0], cargs.data());
         _exit(127);
     }
@@ -77,6 +99,50 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     r.out = readFile(out);
     r.err = readFile(err);
     return r;
+}
+
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(fds[0], 0);
+        close(fds[0]);
+        close(fds[1]);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execv(cargs[0], cargs.data());
+        _exit(127);
+    }
+    close(fds[0]);
+    input_ = fds[1];
+}
+
+RunningProgram::~RunningProgram() { finish(); }
+
+void RunningProgram::send(const std::string& line) {
+    const std::string text = line + "\n";
+    if (input_ < 0) return;
+    EXPECT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
+
+int RunningProgram::finish() {
+    if (input_ >= 0) {
+        close(input_);
+        input_ = -1;
+    }
+    if (pid_ > 0) {
+        int status = 0;
+        if (waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) status_ = WEXITSTATUS(status);
+        pid_ = -1;
+    }
+    return status_;
 }
 
 }  // namespace mr::test

@@ -18,7 +18,37 @@ struct ProcessResult {
     std::vector<nlohmann::json> replies() const;
 };
 
-ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input);
+// Conditions the child runs under, to stand for a full disk or another user.
+struct ChildConditions {
+    // Largest file the child may write, in bytes (RLIMIT_FSIZE; writes beyond it fail with
+    // EFBIG as on a full disk). Unset: no limit.
+    long long fileSizeLimit = -1;
+    // Run as the unprivileged user "nobody" (only when the tests run as root): folders owned by
+    // root with mode 0755 are then read-only for the child.
+    bool asNobody = false;
+};
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                         const ChildConditions& conditions = {});
+
+// A program running beside the test, its standard input a pipe the test holds open (so a
+// `morphrace drive` waits for requests) and its output discarded.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& program, const std::vector<std::string>& args);
+    ~RunningProgram();  // ends the input and waits for the exit
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    int pid() const { return pid_; }
+    void send(const std::string& line);
+    // Ends the input; the exit status (-1 if it did not exit normally).
+    int finish();
+
+private:
+    int pid_ = -1;
+    int input_ = -1;
+    int status_ = -1;
+};
 
 // A fresh, empty folder under the system's temporary folder, removed with the object.
 class TempDir {

@@ -46,6 +46,7 @@ struct WorldState {
     TriggerPairFilter filter;
 
     std::vector<Collider*> colliders;  // in the order they joined
+    std::vector<ColliderSlot*> movers; // those that move with a body or are a controller
     std::vector<Rigidbody*> bodies;
     bool bodiesChanged = false;
     std::uint64_t nextOrder = 1;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace mr::test {
@@ -90,6 +92,39 @@ TEST(Time, LongFramesAreCappedAndFixedDeltaIsReportedInsideSteps) {
         ++steps;
     }
     EXPECT_EQ(steps, 16);  // floor(0.3333 / 0.02)
+}
+
+TEST(Time, TheScaleStaysWithinItsLimitAndAFrameRunsABoundedNumberOfSteps) {
+    Time t;
+    const std::pair<float, float> scales[] = {{1e30f, Time::kMaximumTimeScale}, {-3.0f, 0.0f}, {std::nanf(""), 0.0f},
+                                              {Time::kMaximumTimeScale, Time::kMaximumTimeScale}};
+    for (const auto& [asked, kept] : scales) {
+        t.setTimeScale(asked);
+        EXPECT_EQ(t.timeScale(), kept) << asked;
+    }
+    EXPECT_FALSE(Time::validTimeScale(1e30f));
+    EXPECT_FALSE(Time::validTimeScale(std::nanf("")));
+    EXPECT_TRUE(Time::validTimeScale(0.0f));
+
+    // The longest frame at the largest scale fits the per-frame maximum...
+    t.setTimeScale(Time::kMaximumTimeScale);
+    t.beginFrame(5.0);
+    int steps = 0;
+    while (t.beginFixedStep()) {
+        t.endFixedStep();
+        ++steps;
+    }
+    EXPECT_NEAR(steps, Time::kMaximumTimeScale * Time::kMaximumDeltaTime / Time::kFixedDeltaTime, 1.0);
+    EXPECT_LE(steps, Time::kMaximumFixedStepsPerFrame);
+    // ...and the next frame owes nothing from it.
+    t.setTimeScale(1.0f);
+    t.beginFrame(0.02);
+    steps = 0;
+    while (t.beginFixedStep()) {
+        t.endFixedStep();
+        ++steps;
+    }
+    EXPECT_LE(steps, 2);
 }
 
 TEST(Time, SimulatedWallClockAdvancesWithFrames) {

@@ -32,8 +32,15 @@ protected:
         prefs = GetParam().make(dir.path(), log);
         ASSERT_NE(prefs, nullptr);
     }
-    // None of these paths is a failure, so no store may report one.
-    void TearDown() override { EXPECT_FALSE(log.contains("Preferences:")); }
+    // None of these paths is a failure, so no store may report one; reading a key of the other
+    // kind as an integer is worth a warning (a stored value the game cannot use).
+    void TearDown() override {
+        for (const auto& line : log.since(0)) {
+            if (kindWarningsExpected && line.text.find("not an integer") != std::string::npos) continue;
+            EXPECT_EQ(line.text.find("Preferences:"), std::string::npos) << line.text;
+        }
+    }
+    bool kindWarningsExpected = false;
 
     ScratchDir dir;
     Log log{false};
@@ -68,6 +75,7 @@ TEST_P(PreferencesContract, MissingKeysGiveTheCallersDefault) {
 }
 
 TEST_P(PreferencesContract, ReadingTheOtherKindGivesTheDefaultAndWritingReplacesTheKind) {
+    kindWarningsExpected = true;
     prefs->SetString("level", "12");
     prefs->SetInt("coins", 5);
     EXPECT_EQ(prefs->GetInt("level", 7), 7);
@@ -81,6 +89,33 @@ TEST_P(PreferencesContract, ReadingTheOtherKindGivesTheDefaultAndWritingReplaces
     prefs->SetString("coins", "");
     EXPECT_EQ(prefs->GetString("coins", "none"), "");
     EXPECT_EQ(prefs->GetInt("coins", 9), 9);
+    if (std::string_view(GetParam().name) == "Sqlite") {
+        EXPECT_TRUE(log.contains("\"coins\" in ")) << "a stored text read as an integer is named in the log";
+        EXPECT_TRUE(log.contains("holds text, not an integer; read as 9"));
+    }
+}
+
+TEST_P(PreferencesContract, ATransactionKeepsAllItsChangesOrNone) {
+    prefs->SetInt("Coins", 350);
+    const bool kept = prefs->Transaction([&] {
+        const int balance = prefs->GetInt("Coins", 0);
+        return prefs->SetInt("Coins", balance - 100) && prefs->SetInt("unlockCharcter2", 1);
+    });
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(prefs->GetInt("Coins"), 250);
+    EXPECT_EQ(prefs->GetInt("unlockCharcter2"), 1);
+
+    const bool dropped = prefs->Transaction([&] {
+        prefs->SetInt("Coins", 0);
+        prefs->SetInt("unlockCharcter3", 1);
+        prefs->DeleteKey("unlockCharcter2");
+        return false;
+    });
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(prefs->GetInt("Coins"), 250) << "a change that gave up keeps nothing";
+    EXPECT_FALSE(prefs->HasKey("unlockCharcter3"));
+    EXPECT_EQ(prefs->GetInt("unlockCharcter2"), 1);
+    EXPECT_EQ(prefs->saveProblem(), "");
 }
 
 TEST_P(PreferencesContract, AwkwardKeysStayDistinctSortedAndDeletable) {

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/AssetFile.h"
+
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -113,6 +118,84 @@ TEST(PrefabLibrary, ReadsFilesOnceFromSubfoldersTooAndRefusesNamesThatAreNotPlai
         EXPECT_EQ(library.find(name, error), nullptr) << name;
         EXPECT_EQ(error, "no prefab can be named like that") << name;
     }
+}
+
+// Asset files that are not plain files of the assets folder: each is refused with a reason
+// naming the file, for scenes, prefabs and the build list alike, and none hangs or fills memory.
+TEST(AssetFiles, OnlyRegularFilesInsideTheFolderWithinTheCapAreRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& file, const fs::path& outside)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [](const fs::path& f, const fs::path&) { fs::create_symlink("/dev/zero", f); },
+         "leads outside the assets folder"},
+        {"a FIFO", [](const fs::path& f, const fs::path&) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         "is not a regular file (a FIFO)"},
+        {"a file over the cap",
+         [](const fs::path& f, const fs::path&) {
+             std::ofstream(f) << "{}";
+             fs::resize_file(f, kMaxAssetFileBytes + 1);  // sparse: no disk space used
+         },
+         "more than the 67108864 allowed"},
+        {"a link out of the folder",
+         [](const fs::path& f, const fs::path& outside) {
+             std::ofstream(outside) << R"({"name": "Gate", "objects": []})";
+             fs::create_symlink(outside, f);
+         },
+         "leads outside the assets folder"},
+        {"a folder", [](const fs::path& f, const fs::path&) { fs::create_directories(f); }, "is not a regular file (a folder)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssetsFolder outsideFolder;
+        const fs::path outside = outsideFolder.root / "elsewhere.json";
+        {
+            SCOPED_TRACE("prefab");
+            AssetsFolder assets;
+            c.make(assets.root / "prefabs/Gate.json", outside);
+            PrefabLibrary library(assets.root / "prefabs", assets.root);
+            std::string error;
+            EXPECT_EQ(library.find("Gate", error), nullptr);
+            EXPECT_NE(error.find("prefab file " + (assets.root / "prefabs/Gate.json").string() + ": it"), std::string::npos) << error;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+        {
+            SCOPED_TRACE("build list");
+            AssetsFolder assets;
+            c.make(assets.root / "build.json", outside);
+            SceneHarness h;
+            const std::size_t from = h.engine.log().next();
+            EXPECT_FALSE(installBuildList(h.engine, assets.root));
+            EXPECT_TRUE(h.engine.log().contains(c.reason, from));
+        }
+        if (std::string_view(c.what) == "a folder") continue;  // the build list refuses a folder itself
+        {
+            SCOPED_TRACE("scene");
+            AssetsFolder assets;
+            assets.write("build.json", R"({"scenes": ["scenes/A.json"]})");
+            assets.write("scenes/A.json", R"({"objects": []})");
+            SceneHarness h;
+            ASSERT_TRUE(installBuildList(h.engine, assets.root));
+            fs::remove(assets.root / "scenes/A.json");
+            c.make(assets.root / "scenes/A.json", outside);
+            const std::size_t from = h.engine.log().next();
+            EXPECT_FALSE(h.engine.loadSceneNow(0));
+            EXPECT_TRUE(h.engine.log().contains("Scene file '" + (assets.root / "scenes/A.json").string() + "'", from));
+            EXPECT_TRUE(h.engine.log().contains(c.reason, from));
+        }
+    }
+}
+
+TEST(AssetFiles, LinksThatStayInsideTheFolderAreFollowed) {
+    AssetsFolder assets;
+    fs::create_directories(assets.root / "shared");
+    assets.write("shared/Gate.json", R"({"name": "Gate"})");
+    fs::create_symlink("../shared/Gate.json", assets.root / "prefabs/Gate.json");
+    PrefabLibrary library(assets.root / "prefabs", assets.root);
+    std::string error;
+    EXPECT_NE(library.find("Gate", error), nullptr) << error;
 }
 
 }  // namespace

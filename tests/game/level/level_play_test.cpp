@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <optional>
 #include <set>
@@ -40,14 +42,19 @@ TEST(GameplayScreen, OpensTheStoredLevelWithTheCurrentCharacterWhateverTheMenuCh
         std::vector<std::string> levels;
         std::vector<std::string> characters;
         const char* firstLine;
+        int plays;  // the level played (and stored afterwards)
     };
+    // A stored level that is no level of the game (a kill mid-write on an older version, a hand
+    // edit) is repaired to 1 with an error line, instead of leaving an empty track forever.
     const Case cases[] = {
-        {"fresh install", std::nullopt, 2, 0, {"Level1"}, {"Character0"}, "1...1"},
-        {"stored level 2, bought character", 2, 1, 1, {"Level2"}, {"Character1"}, "1...2"},
-        {"stored level beyond the list", 5, 1, 0, {}, {"Character0"}, "1...5"},
-        {"stored level 0 is no level", 0, 1, 0, {}, {"Character0"}, "1...0"},
-        {"character beyond the list", 1, 1, 7, {"Level1"}, {}, "1...1"},
-        {"negative character", 1, 1, -1, {"Level1"}, {}, "1...1"},
+        {"fresh install", std::nullopt, 2, 0, {"Level1"}, {"Character0"}, "1...1", 1},
+        {"stored level 2, bought character", 2, 1, 1, {"Level2"}, {"Character1"}, "1...2", 2},
+        {"stored level beyond the list", 3, 1, 0, {"Level1"}, {"Character0"}, "1...3", 1},
+        {"stored level 0 is no level", 0, 1, 0, {"Level1"}, {"Character0"}, "1...0", 1},
+        {"stored level -1", -1, 2, 0, {"Level1"}, {"Character0"}, "1...-1", 1},
+        {"stored level INT_MAX", INT_MAX, 2, 0, {"Level1"}, {"Character0"}, "1...2147483647", 1},
+        {"character beyond the list", 1, 1, 7, {"Level1"}, {}, "1...1", 1},
+        {"negative character", 1, 1, -1, {"Level1"}, {}, "1...1", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,17 +67,26 @@ TEST(GameplayScreen, OpensTheStoredLevelWithTheCurrentCharacterWhateverTheMenuCh
         g.reload();
         EXPECT_EQ(activeChildren(g, "Levels"), c.levels);
         EXPECT_EQ(activeChildren(g, "Characters"), c.characters);
-        const int expectedLevel = c.stored.value_or(1);
+        const int expectedLevel = c.plays;
         EXPECT_EQ(constant::currentLevel, expectedLevel) << "the stored level replaces the menu's choice";
         EXPECT_EQ(g.gameplay().levelNo, expectedLevel);
         EXPECT_EQ(g.gameplay().playerNo, c.character);
         EXPECT_FALSE(constant::isGame_Start);
         EXPECT_TRUE(g.active("UI/StartPanel"));
         EXPECT_FALSE(g.active("UI/InnerPanel"));
-        const auto lines = g.logLines(mark);
+        auto lines = g.logLines(mark);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[0], c.firstLine);
+        const bool repaired = c.stored && *c.stored != c.plays;
+        if (repaired) {
+            EXPECT_EQ(lines[1], "GamePlay: the stored level " + std::to_string(*c.stored) +
+                                    " is not a level of the game (1 to 2); playing level 1 and storing 1");
+            lines.erase(lines.begin() + 1);
+        }
         EXPECT_EQ(lines[1], "2..." + std::to_string(expectedLevel));
+        if (c.stored) {
+            EXPECT_EQ(g.engine().prefs().GetInt("unlocklevel", -99), c.plays);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // fixed count of unlocked levels, the coin text, the click player, and the references a scene
 // must give (refused at load) or that go missing later (reported by the operation that needs them).
 #include "engine/audio/AudioModule.h"
+#include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -226,6 +227,62 @@ TEST_F(Shop, ANegativePriceIsRefusedInsteadOfPayingThePlayer) {
     EXPECT_EQ(fixture.prefs().GetInt("Coins", -1), 10);
     EXPECT_EQ(fixture.prefs().GetInt("unlockCharcter2", 0), 0);
     EXPECT_FALSE(fixture.rig.errors().empty());
+}
+
+// A store whose writes to one key fail (a disk that fills up between the coin write and the
+// unlock write); a transaction keeps nothing once a write in it has failed.
+class StoreFailingOneKey final : public Preferences {
+public:
+    explicit StoreFailingOneKey(std::string key) : failing_(std::move(key)) {}
+    int GetInt(std::string_view key, int d) override { return inner_.GetInt(key, d); }
+    std::string GetString(std::string_view key, std::string_view d) override { return inner_.GetString(key, d); }
+    bool SetInt(std::string_view key, int value) override { return allowed(key) && inner_.SetInt(key, value); }
+    bool SetString(std::string_view key, std::string_view value) override { return allowed(key) && inner_.SetString(key, value); }
+    bool HasKey(std::string_view key) override { return inner_.HasKey(key); }
+    bool DeleteKey(std::string_view key) override { return allowed(key) && inner_.DeleteKey(key); }
+    bool DeleteAll() override { return inner_.DeleteAll(); }
+    bool Transaction(const std::function<bool()>& change) override {
+        failedInside_ = false;
+        return inner_.Transaction([&] { return change() && !failedInside_; });
+    }
+    std::string saveProblem() const override { return failedInside_ ? "database or disk is full" : ""; }
+    void Save() override {}
+    std::vector<std::string> Keys() override { return inner_.Keys(); }
+    void heal() { failing_.clear(); }
+
+private:
+    bool allowed(std::string_view key) {
+        if (key != failing_) return true;
+        failedInside_ = true;
+        return false;
+    }
+    MemoryPreferences inner_;
+    std::string failing_;
+    bool failedInside_ = false;
+};
+
+TEST_F(Shop, APurchaseThatCannotBeStoredWhollyTakesNoCoins) {
+    auto store = std::make_unique<StoreFailingOneKey>("unlockCharcter2");
+    StoreFailingOneKey& failing = *store;
+    rig.engine().setPreferences(std::move(store));
+    prefs().SetInt("unlockCharcter1", 1);
+    prefs().SetInt("Coins", 350);
+    openShop();
+    showCharacter(2);
+    ASSERT_TRUE(pressBuy(2));
+    EXPECT_EQ(prefs().GetInt("Coins", -1), 350) << "the coins stay when the unlock cannot be stored";
+    EXPECT_EQ(prefs().GetInt("unlockCharcter2", 0), 0);
+    EXPECT_FALSE(unlockedLook(2));
+    ASSERT_FALSE(rig.errors().empty());
+    EXPECT_NE(rig.errors().back().find("character 2 was not bought, the purchase could not be stored (database or disk is full)"),
+              std::string::npos)
+        << rig.errors().back();
+
+    failing.heal();
+    ASSERT_TRUE(pressBuy(2));
+    EXPECT_EQ(prefs().GetInt("Coins", -1), 250);
+    EXPECT_EQ(prefs().GetInt("unlockCharcter2", 0), 1);
+    EXPECT_TRUE(unlockedLook(2));
 }
 
 TEST_F(Shop, ReferencesGoneAtRunTimeAreReportedByTheOperationThatNeedsThem) {

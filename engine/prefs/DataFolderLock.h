@@ -1,0 +1,30 @@
+#pragma once
+// One game process per data folder. Two processes on one folder would each read the coin
+// balance, subtract their own purchase and write back, and one deduction would be lost; the
+// second process is therefore refused at start. The lock is an advisory lock on the file
+// "morphrace.lock" in the folder, which also names the holder's process id; the system drops
+// it when the holder ends, killed or not, so a stale file never locks anyone out.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace mr {
+
+class DataFolderLock {
+public:
+    static constexpr const char* kFileName = "morphrace.lock";
+
+    // The lock on `dir` (an existing folder), or null with `why` naming the folder and the
+    // process that holds it. A folder in which no lock file can be made (read-only) gives a
+    // lock that holds nothing: nothing can be stored there to race over.
+    static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& dir, std::string& why);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    explicit DataFolderLock(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+}  // namespace mr
