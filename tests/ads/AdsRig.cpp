@@ -81,6 +81,7 @@ void AdsRig::build(Engine& e) {
     services.AddComponent<VornBanners>();
     services.AddComponent<VornOpenAds>();
     services.AddComponent<VornRewardedVideo>();
+    services.AddComponent<VornRewardedInterestitial>();
     GameObject& cover = e.createObject("OpenAdBG", &services);
     cover.AddComponent<Image>();
     cover.SetActive(false);
@@ -104,6 +105,7 @@ VornInterestitials& AdsRig::inter() { return only<VornInterestitials>(*engine_);
 VornBanners& AdsRig::banners() { return only<VornBanners>(*engine_); }
 VornOpenAds& AdsRig::openAds() { return only<VornOpenAds>(*engine_); }
 VornRewardedVideo& AdsRig::rewarded() { return only<VornRewardedVideo>(*engine_); }
+VornRewardedInterestitial& AdsRig::rewardedInter() { return only<VornRewardedInterestitial>(*engine_); }
 GameObject& AdsRig::cover() {
     GameObject* c = engine_->findByPath("Services/OpenAdBG");
     if (!c) throw std::runtime_error("the rig has no cover");

@@ -8,6 +8,7 @@
 #include "ads/banner/VornBanners.h"
 #include "ads/interstitial/VornInterestitials.h"
 #include "ads/openad/VornOpenAds.h"
+#include "ads/rewarded/VornRewardedInterestitial.h"
 #include "ads/rewarded/VornRewardedVideo.h"
 #include "engine/core/Engine.h"
 #include "services/VornUtility.h"
@@ -49,6 +50,7 @@ public:
     VornBanners& banners();
     VornOpenAds& openAds();
     VornRewardedVideo& rewarded();
+    VornRewardedInterestitial& rewardedInter();
     GameObject& cover();
     FakeAdNetwork& net() { return *net_; }
     services::test::FakeSdks& sdks() { return net_->services(); }
