@@ -3,6 +3,7 @@
 #include "ads/banner/VornBanners.h"
 #include "ads/interstitial/VornInterestitials.h"
 #include "ads/openad/VornOpenAds.h"
+#include "ads/rewarded/RewardedInterPanel.h"
 #include "ads/rewarded/VornRewardedInterestitial.h"
 #include "ads/rewarded/VornRewardedVideo.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@ void registerAdsComponents(Engine& engine) {
     types.add<VornOpenAds>("VornOpenAds");
     types.add<VornRewardedVideo>("VornRewardedVideo");
     types.add<VornRewardedInterestitial>("VornRewardedInterestitial");
+    types.add<RewardedInterPanel>("RewardedInterPanel");
 }
 
 }  // namespace mr::ads
