@@ -8,6 +8,7 @@
 #include "sdk/core/Platform.h"
 #include "services/ServicesComponents.h"
 #include "services/VornFirebase.h"
+#include "tests/support/SceneRig.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,12 +16,6 @@
 namespace mr::ads::test {
 
 namespace {
-
-EngineOptions quiet() {
-    EngineOptions options;
-    options.consoleLog = false;
-    return options;
-}
 
 template <class T>
 T& only(Engine& engine) {
@@ -33,7 +28,7 @@ T& only(Engine& engine) {
 
 std::string threadName(sdk::CallbackThread thread) { return thread == sdk::CallbackThread::Worker ? "worker" : "main"; }
 
-AdsRig::AdsRig(AdsRigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(quiet())) {
+AdsRig::AdsRig(AdsRigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(mr::test::SceneRig::quietOptions())) {
     services::registerServicesComponents(*engine_);
     registerAdsComponents(*engine_);
     game::registerGameComponents(*engine_);
