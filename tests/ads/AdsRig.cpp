@@ -70,9 +70,13 @@ void AdsRig::build(Engine& e) {
     f->SimpleBannerId = "banner-unit";
     f->BigBanner_Id = "big-unit";
     f->Interestitial_Id = "inter-unit";
+    f->RewardedVideo_Id = "rewarded-unit";
+    f->RewardedInterestitial_Id = "rewarded-inter-unit";
     services.AddComponent<VornInterestitials>();
     services.AddComponent<VornBanners>();
     services.AddComponent<VornOpenAds>();
+    services.AddComponent<VornRewardedVideo>();
+    services.AddComponent<VornRewardedInterestitial>();
     GameObject& cover = e.createObject("OpenAdBG", &services);
     cover.AddComponent<Image>();
     cover.SetActive(false);
@@ -95,6 +99,8 @@ services::VornUtility& AdsRig::facade() { return only<services::VornUtility>(*en
 VornInterestitials& AdsRig::inter() { return only<VornInterestitials>(*engine_); }
 VornBanners& AdsRig::banners() { return only<VornBanners>(*engine_); }
 VornOpenAds& AdsRig::openAds() { return only<VornOpenAds>(*engine_); }
+VornRewardedVideo& AdsRig::rewarded() { return only<VornRewardedVideo>(*engine_); }
+VornRewardedInterestitial& AdsRig::rewardedInter() { return only<VornRewardedInterestitial>(*engine_); }
 GameObject& AdsRig::cover() {
     GameObject* c = engine_->findByPath("Services/OpenAdBG");
     if (!c) throw std::runtime_error("the rig has no cover");
