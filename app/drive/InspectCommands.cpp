@@ -187,14 +187,14 @@ json set(DriveContext& c, const json& r) {
 class ProbeCallbacks final : public CallContext {
 public:
     ProbeCallbacks(Log& log, std::shared_ptr<ProbeCounts> probes) : log_(log), probes_(std::move(probes)) {}
-    bool makeCallback(const json& spec, std::function<void()>& out, std::string& expected) const override {
-        if (spec.is_null()) {
+    bool makeCallback(const json& given, std::function<void()>& out, std::string& expected) const override {
+        if (given.is_null()) {
             out = nullptr;
             return true;
         }
-        const auto it = spec.is_object() && spec.size() == 1 ? spec.find("probe") : spec.end();
-        if (it == spec.end() || !it->is_string() || it->get<std::string>().empty()) {
-            expected = "{\"probe\": \"NAME\"} or null for a callback, got " + describeJson(spec);
+        const auto it = given.is_object() && given.size() == 1 ? given.find("probe") : given.end();
+        if (it == given.end() || !it->is_string() || it->get<std::string>().empty()) {
+            expected = "{\"probe\": \"NAME\"} or null for a callback, got " + describeJson(given);
             return false;
         }
         const std::string name = it->get<std::string>();

@@ -25,8 +25,8 @@ class Component;
 class CallContext {
 public:
     virtual ~CallContext() = default;
-    // The callback that `spec` stands for; false with `expected` when `spec` is not one.
-    virtual bool makeCallback(const nlohmann::json& spec, std::function<void()>& out, std::string& expected) const = 0;
+    // The callback that `given` stands for; false with `expected` when `given` is not one.
+    virtual bool makeCallback(const nlohmann::json& given, std::function<void()>& out, std::string& expected) const = 0;
 };
 
 struct OperationInfo {
