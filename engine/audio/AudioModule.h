@@ -35,7 +35,9 @@ class AudioModule final : public EngineModule {
 public:
     std::string_view name() const override { return "audio"; }
     // Plays are kept up to this many; older ones are dropped (eventCount() still counts them).
-    static constexpr std::size_t kEventLimit = 10000;
+    // A race plays a few dozen sounds, so the log is full within the first levels of a long
+    // session and the heap stays flat after that; tools read the newest plays only.
+    static constexpr std::size_t kEventLimit = 1000;
 
     AudioModule();
 
