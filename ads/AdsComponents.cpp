@@ -3,6 +3,9 @@
 #include "ads/banner/VornBanners.h"
 #include "ads/interstitial/VornInterestitials.h"
 #include "ads/openad/VornOpenAds.h"
+#include "ads/rewarded/RewardedInterPanel.h"
+#include "ads/rewarded/VornRewardedInterestitial.h"
+#include "ads/rewarded/VornRewardedVideo.h"
 #include "engine/core/Engine.h"
 
 namespace mr::ads {
@@ -13,6 +16,9 @@ void registerAdsComponents(Engine& engine) {
     types.add<VornInterestitials>("VornInterestitials");
     types.add<VornBanners>("VornBanners");
     types.add<VornOpenAds>("VornOpenAds");
+    types.add<VornRewardedVideo>("VornRewardedVideo");
+    types.add<VornRewardedInterestitial>("VornRewardedInterestitial");
+    types.add<RewardedInterPanel>("RewardedInterPanel");
 }
 
 }  // namespace mr::ads

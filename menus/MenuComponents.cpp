@@ -4,6 +4,7 @@
 #include "menus/decor/FPSDisplay.h"
 #include "menus/decor/InstallButtonAnimation.h"
 #include "menus/decor/RotateObject.h"
+#include "menus/levelcomplete/sortCoinsRewardedChecked.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/shop/LevelSelection.h"
 #include "menus/shop/NextLevelMark.h"
@@ -39,6 +40,7 @@ void registerMenuComponents(Engine& engine) {
     types.add<CharacterTest>("CharacterTest");
     types.add<PlayerMovement>("PlayerMovement");
     types.add<IconAds>("IconAds");
+    types.add<sortCoinsRewardedChecked>("sortCoinsRewardedChecked");
 }
 
 }  // namespace mr::menus

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Draws the pictures of the README into docs/images/ with `morphrace screenshot`: the main menu, a
 # level in play with its HUD, a zone sign, the wrong-form cue, the level-complete panel, the ads
-# test harness, the rating dialog, the nineteen vehicle forms side by side, and an interstitial and a
-# banner of the ads sandbox. Each run starts from a fresh install and a fixed clock, so
-# the pictures come out the same every time.
+# test harness, the rating dialog, the nineteen vehicle forms side by side, and an interstitial
+# and a banner of the ads sandbox. Each run starts from a fresh install and a fixed clock, so the
+# pictures come out the same every time.
 #   scripts/screenshots.sh            (uses build/bin/morphrace; MORPHRACE=path picks another)
 # Without a display it runs under xvfb-run (package xvfb).
 set -euo pipefail

@@ -8,6 +8,7 @@
 #include "sdk/core/Platform.h"
 #include "services/ServicesComponents.h"
 #include "services/VornFirebase.h"
+#include "tests/support/SceneRig.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,12 +16,6 @@
 namespace mr::ads::test {
 
 namespace {
-
-EngineOptions quiet() {
-    EngineOptions options;
-    options.consoleLog = false;
-    return options;
-}
 
 template <class T>
 T& only(Engine& engine) {
@@ -33,7 +28,7 @@ T& only(Engine& engine) {
 
 std::string threadName(sdk::CallbackThread thread) { return thread == sdk::CallbackThread::Worker ? "worker" : "main"; }
 
-AdsRig::AdsRig(AdsRigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(quiet())) {
+AdsRig::AdsRig(AdsRigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(mr::test::SceneRig::quietOptions())) {
     services::registerServicesComponents(*engine_);
     registerAdsComponents(*engine_);
     game::registerGameComponents(*engine_);
@@ -75,9 +70,13 @@ void AdsRig::build(Engine& e) {
     f->SimpleBannerId = "banner-unit";
     f->BigBanner_Id = "big-unit";
     f->Interestitial_Id = "inter-unit";
+    f->RewardedVideo_Id = "rewarded-unit";
+    f->RewardedInterestitial_Id = "rewarded-inter-unit";
     services.AddComponent<VornInterestitials>();
     services.AddComponent<VornBanners>();
     services.AddComponent<VornOpenAds>();
+    services.AddComponent<VornRewardedVideo>();
+    services.AddComponent<VornRewardedInterestitial>();
     GameObject& cover = e.createObject("OpenAdBG", &services);
     cover.AddComponent<Image>();
     cover.SetActive(false);
@@ -100,6 +99,8 @@ services::VornUtility& AdsRig::facade() { return only<services::VornUtility>(*en
 VornInterestitials& AdsRig::inter() { return only<VornInterestitials>(*engine_); }
 VornBanners& AdsRig::banners() { return only<VornBanners>(*engine_); }
 VornOpenAds& AdsRig::openAds() { return only<VornOpenAds>(*engine_); }
+VornRewardedVideo& AdsRig::rewarded() { return only<VornRewardedVideo>(*engine_); }
+VornRewardedInterestitial& AdsRig::rewardedInter() { return only<VornRewardedInterestitial>(*engine_); }
 GameObject& AdsRig::cover() {
     GameObject* c = engine_->findByPath("Services/OpenAdBG");
     if (!c) throw std::runtime_error("the rig has no cover");

@@ -8,6 +8,8 @@
 #include "ads/banner/VornBanners.h"
 #include "ads/interstitial/VornInterestitials.h"
 #include "ads/openad/VornOpenAds.h"
+#include "ads/rewarded/VornRewardedInterestitial.h"
+#include "ads/rewarded/VornRewardedVideo.h"
 #include "engine/core/Engine.h"
 #include "services/VornUtility.h"
 #include "tests/ads/FakeAdNetwork.h"
@@ -47,6 +49,8 @@ public:
     VornInterestitials& inter();
     VornBanners& banners();
     VornOpenAds& openAds();
+    VornRewardedVideo& rewarded();
+    VornRewardedInterestitial& rewardedInter();
     GameObject& cover();
     FakeAdNetwork& net() { return *net_; }
     services::test::FakeSdks& sdks() { return net_->services(); }

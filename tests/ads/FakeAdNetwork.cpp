@@ -29,11 +29,11 @@ void FakeAdNetwork::deliver(std::function<void()> event) { delivery_->deliver(st
 
 namespace {
 
-template <class Ad>
-std::shared_ptr<FakeFullScreenAd<Ad>> answer(sdk::CallbackDelivery& delivery, const std::string& unit,
-                                             sdk::AdLoadCallback<Ad> done, Fill fill, const std::string& message) {
-    std::shared_ptr<FakeFullScreenAd<Ad>> ad;
-    if (fill == Fill::Ad) ad = std::make_shared<FakeFullScreenAd<Ad>>(unit);
+template <class Ad, class Fake = FakeFullScreenAd<Ad>>
+std::shared_ptr<Fake> answer(sdk::CallbackDelivery& delivery, const std::string& unit, sdk::AdLoadCallback<Ad> done,
+                             Fill fill, const std::string& message) {
+    std::shared_ptr<Fake> ad;
+    if (fill == Fill::Ad) ad = std::make_shared<Fake>(unit);
     std::optional<sdk::AdError> error;
     if (fill == Fill::Error) error = sdk::AdError{3, message};
     delivery.deliver([done, ad, error] { done(ad, error); });
@@ -54,6 +54,20 @@ std::shared_ptr<FakeAppOpen> FakeAdNetwork::completeAppOpen(Fill fill, const std
     auto [unit, done] = std::move(appOpenPending_.front());
     appOpenPending_.pop_front();
     return answer<sdk::AppOpenAd>(*delivery_, unit, std::move(done), fill, message);
+}
+
+std::shared_ptr<FakeRewarded> FakeAdNetwork::completeRewarded(Fill fill, const std::string& message) {
+    if (rewardedPending_.empty()) return nullptr;
+    auto [unit, done] = std::move(rewardedPending_.front());
+    rewardedPending_.pop_front();
+    return answer<sdk::RewardedAd, FakeRewarded>(*delivery_, unit, std::move(done), fill, message);
+}
+
+std::shared_ptr<FakeRewardedInter> FakeAdNetwork::completeRewardedInter(Fill fill, const std::string& message) {
+    if (rewardedInterPending_.empty()) return nullptr;
+    auto [unit, done] = std::move(rewardedInterPending_.front());
+    rewardedInterPending_.pop_front();
+    return answer<sdk::RewardedInterstitialAd, FakeRewardedInter>(*delivery_, unit, std::move(done), fill, message);
 }
 
 void FakeAdNetwork::initialize(std::function<void(const sdk::InitializationStatus&)> onComplete) {
@@ -86,6 +100,18 @@ void FakeAdNetwork::loadAppOpen(const std::string& adUnitId, ScreenOrientation o
                                 sdk::AdLoadCallback<sdk::AppOpenAd> onLoaded) {
     appOpenRequests_.push_back({adUnitId, orientation});
     appOpenPending_.emplace_back(adUnitId, std::move(onLoaded));
+}
+
+void FakeAdNetwork::loadRewarded(const std::string& adUnitId, const sdk::AdRequest&,
+                                 sdk::AdLoadCallback<sdk::RewardedAd> onLoaded) {
+    rewardedUnits_.push_back(adUnitId);
+    rewardedPending_.emplace_back(adUnitId, std::move(onLoaded));
+}
+
+void FakeAdNetwork::loadRewardedInterstitial(const std::string& adUnitId, const sdk::AdRequest&,
+                                             sdk::AdLoadCallback<sdk::RewardedInterstitialAd> onLoaded) {
+    rewardedInterUnits_.push_back(adUnitId);
+    rewardedInterPending_.emplace_back(adUnitId, std::move(onLoaded));
 }
 
 }  // namespace mr::ads::test

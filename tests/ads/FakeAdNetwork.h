@@ -46,6 +46,31 @@ private:
 using FakeInterstitial = FakeFullScreenAd<sdk::InterstitialAd>;
 using FakeAppOpen = FakeFullScreenAd<sdk::AppOpenAd>;
 
+// A rewarded kind: the show keeps the reward callback for the test to grant (or refuse) a reward.
+template <class Base>
+class FakeRewardedKind final : public Base {
+public:
+    explicit FakeRewardedKind(std::string unit) : unit_(std::move(unit)) {}
+    const std::string& adUnitId() const override { return unit_; }
+    bool canShowAd() const override { return !shown && !destroyed; }
+    void destroy() override { destroyed = true; }
+    void show(sdk::RewardCallback onReward) override {
+        ++shows;
+        shown = true;
+        rewardCallback = std::move(onReward);
+    }
+    int shows = 0;
+    bool shown = false;
+    bool destroyed = false;
+    sdk::RewardCallback rewardCallback;
+
+private:
+    std::string unit_;
+};
+
+using FakeRewarded = FakeRewardedKind<sdk::RewardedAd>;
+using FakeRewardedInter = FakeRewardedKind<sdk::RewardedInterstitialAd>;
+
 class FakeBannerView final : public sdk::BannerView {
 public:
     FakeBannerView(std::string unit, sdk::AdSize size, sdk::AdPosition position)
@@ -101,6 +126,11 @@ public:
     int pendingAppOpens() const { return static_cast<int>(appOpenPending_.size()); }
     const std::vector<AppOpenLoad>& appOpenRequests() const { return appOpenRequests_; }
     const std::vector<std::shared_ptr<FakeBannerView>>& banners() const { return banners_; }
+    int rewardedLoads() const { return static_cast<int>(rewardedUnits_.size()); }
+    int pendingRewarded() const { return static_cast<int>(rewardedPending_.size()); }
+    const std::vector<std::string>& rewardedUnits() const { return rewardedUnits_; }
+    int rewardedInterLoads() const { return static_cast<int>(rewardedInterUnits_.size()); }
+    int pendingRewardedInters() const { return static_cast<int>(rewardedInterPending_.size()); }
     // Views built and not destroyed.
     std::vector<std::shared_ptr<FakeBannerView>> liveBanners() const;
 
@@ -108,6 +138,8 @@ public:
     // Answers the oldest pending load; returns the ad it delivered (null for an error or empty).
     std::shared_ptr<FakeInterstitial> completeInterstitial(Fill fill = Fill::Ad, const std::string& message = "No fill");
     std::shared_ptr<FakeAppOpen> completeAppOpen(Fill fill = Fill::Ad, const std::string& message = "No fill");
+    std::shared_ptr<FakeRewarded> completeRewarded(Fill fill = Fill::Ad, const std::string& message = "No fill");
+    std::shared_ptr<FakeRewardedInter> completeRewardedInter(Fill fill = Fill::Ad, const std::string& message = "No fill");
     // Runs `event` (raising an ad's or a view's event) the way callbacks are delivered.
     void deliver(std::function<void()> event);
 
@@ -120,9 +152,10 @@ private:
                           sdk::AdLoadCallback<sdk::InterstitialAd> onLoaded) override;
     void loadAppOpen(const std::string& adUnitId, ScreenOrientation orientation, const sdk::AdRequest& request,
                      sdk::AdLoadCallback<sdk::AppOpenAd> onLoaded) override;
-    void loadRewarded(const std::string&, const sdk::AdRequest&, sdk::AdLoadCallback<sdk::RewardedAd>) override {}
-    void loadRewardedInterstitial(const std::string&, const sdk::AdRequest&,
-                                  sdk::AdLoadCallback<sdk::RewardedInterstitialAd>) override {}
+    void loadRewarded(const std::string& adUnitId, const sdk::AdRequest& request,
+                      sdk::AdLoadCallback<sdk::RewardedAd> onLoaded) override;
+    void loadRewardedInterstitial(const std::string& adUnitId, const sdk::AdRequest& request,
+                                  sdk::AdLoadCallback<sdk::RewardedInterstitialAd> onLoaded) override;
 
     Engine& engine_;
     sdk::CallbackThread thread_;
@@ -134,6 +167,10 @@ private:
     std::vector<AppOpenLoad> appOpenRequests_;
     std::deque<std::pair<std::string, sdk::AdLoadCallback<sdk::AppOpenAd>>> appOpenPending_;
     std::vector<std::shared_ptr<FakeBannerView>> banners_;
+    std::vector<std::string> rewardedUnits_;
+    std::deque<std::pair<std::string, sdk::AdLoadCallback<sdk::RewardedAd>>> rewardedPending_;
+    std::vector<std::string> rewardedInterUnits_;
+    std::deque<std::pair<std::string, sdk::AdLoadCallback<sdk::RewardedInterstitialAd>>> rewardedInterPending_;
 };
 
 }  // namespace mr::ads::test

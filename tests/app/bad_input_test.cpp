@@ -59,6 +59,7 @@ TEST(BadInput, AnOverflowingNumberInAScriptOrABuildListIsAnErrorNamingWhere) {
         const ProcessResult r = runMorphrace({"screenshot", "--out", out.path() + "/shot.png", "--script", script, "--data-dir",
                                               data.path(), "--assets", fixtureAssets(), "--width", "8", "--height", "8"},
                                              "");
+        if (r.lacksFrontEnd()) GTEST_SKIP() << "this build has no window front end";
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find("script.jsonl:2:"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("bad_json"), std::string::npos) << r.err;
@@ -106,6 +107,7 @@ TEST(BadInput, FrameLengthsAndPlayTimesThatWouldNeverEndAreRefused) {
         std::vector<std::string> full = args;
         full.insert(full.end(), {"--data-dir", data.path(), "--assets", fixtureAssets()});
         const ProcessResult r = runMorphrace(full, "");
+        if (args[0] == "screenshot" && r.lacksFrontEnd()) continue;  // a build without the window front end
         EXPECT_EQ(r.status, 2) << args[0] << " " << args.back() << "\n" << r.out << r.err;
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     }

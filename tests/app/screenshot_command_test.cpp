@@ -21,8 +21,6 @@ std::vector<unsigned char> readFile(const std::string& path) {
 }
 
 // A build without the window front end (MORPHRACE_BUILD_RENDER off) has the command but says so.
-bool noFrontEnd(const ProcessResult& r) { return r.status != 0 && r.err.find("has no window front end") != std::string::npos; }
-
 std::uint32_t bigEndian(const std::vector<unsigned char>& bytes, std::size_t at) {
     return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
 }
@@ -38,7 +36,7 @@ TEST(ScreenshotCommand, WritesAPngOfTheAskedSizeAfterTheScriptAndRepeatsExactly)
                             "");
     };
     const ProcessResult first = shoot(dir.path() + "/a.png");
-    if (noFrontEnd(first)) GTEST_SKIP() << "this build has no window front end";
+    if (first.lacksFrontEnd()) GTEST_SKIP() << "this build has no window front end";
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.out.find("wrote " + dir.path() + "/a.png (180x320, scene 'Menu'"), std::string::npos) << first.out;
 
@@ -56,9 +54,8 @@ TEST(ScreenshotCommand, WritesAPngOfTheAskedSizeAfterTheScriptAndRepeatsExactly)
 TEST(ScreenshotCommand, BadRequestsFailWithAMessageAndNoPicture) {
     TempDir dir;
     const std::string out = dir.path() + "/never.png";
-    if (noFrontEnd(runMorphrace({"screenshot", "--assets", gameAssets(), "--width", "8", "--height", "8", "--out",
-                                 dir.path() + "/probe.png"},
-                                ""))) {
+    if (runMorphrace({"screenshot", "--assets", gameAssets(), "--width", "8", "--height", "8", "--out", dir.path() + "/probe.png"}, "")
+            .lacksFrontEnd()) {
         GTEST_SKIP() << "this build has no window front end";
     }
     const std::string script = dir.path() + "/bad.jsonl";

@@ -126,6 +126,7 @@ TEST(StoredData, AScreenshotThatCannotBeWrittenIsAnError) {
         std::vector<std::string> args = c.args;
         args.insert(args.begin() + 3, common.begin(), common.end());
         const ProcessResult r = test::runProgram(MORPHRACE_EXE, args, "", c.conditions);
+        if (r.lacksFrontEnd()) GTEST_SKIP() << "this build has no window front end";
         EXPECT_EQ(r.status, 1) << c.args[2] << "\n" << r.out << r.err;
         EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

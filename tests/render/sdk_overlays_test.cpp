@@ -37,7 +37,7 @@ TEST(SdkOverlays, ShownAdSaysWhatItIsAndClosesOnlyFromItsButton) {
     EXPECT_TRUE(sdkOverlayShown(rig.engine));
     for (int i = 0; i < 130; ++i) rig.frames(1);
     EXPECT_EQ(sdkOverlayPanels(rig.engine)[0].lines.back(), "Reward earned: close to collect it");
-    const OverlayPanel& ad = sdkOverlayPanels(rig.engine)[0];
+    const OverlayPanel ad = sdkOverlayPanels(rig.engine)[0];
     EXPECT_TRUE(sdkOverlayClick(rig.engine, (ad.buttonMin + ad.buttonMax) / 2.0f));
     EXPECT_FALSE(sdkOverlayShown(rig.engine));
 }

@@ -14,6 +14,8 @@ struct ProcessResult {
     std::string out;
     std::string err;
     bool exitedZero() const { return status == 0; }
+    // The executable was built without the window front end and refused a command that draws.
+    bool lacksFrontEnd() const { return status != 0 && err.find("has no window front end") != std::string::npos; }
     // The output's lines, each parsed as JSON (a line that is not JSON fails the test).
     std::vector<nlohmann::json> replies() const;
 };

@@ -1,0 +1,46 @@
+#pragma once
+// The level-complete coin multiplier, on the bar's pointer: while the pointer's 2D trigger touches
+// a zone tagged "X2".."X5" the stake is the level's base coin count times that multiplier; the
+// video button freezes the pointer and asks the services layer for a rewarded video, and the
+// video's reward adds the stake to the stored balance. The only way the game pays coins.
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Event.h"
+#include "engine/ui/Text.h"
+
+#include <cstdint>
+
+namespace mr::menus {
+
+class sortCoinsRewardedChecked : public Behaviour {
+public:
+    static void describe(TypeBuilder<sortCoinsRewardedChecked>& t);
+
+    WeakRef<Text> x;                 // the multiplier label; optional
+    WeakRef<Text> cointxt;           // the stake, after a payout the new balance; optional
+    WeakRef<Animator> stopMoving;    // the pointer's sweep; optional
+    bool isRewardePressed = false;   // the video was asked for: the multiplier no longer changes
+    WeakRef<GameObject> rewardedBtn; // optional
+    Event onRewardedGiven;           // raised after a payout
+    std::int32_t total = 0;          // the stake; after a payout the new balance
+    bool onceNextCall = false;       // set by the next button, cleared by a payout
+
+    void OnEnable() override;
+    void OnTriggerStay2D(Collider2D& other) override;
+
+    // The video button: freezes the multiplier and asks for a rewarded video.
+    void showRewarded();
+    // The next button: pays nothing.
+    void nextbtnpressed();
+
+private:
+    void EnableDisableRewardedbtn(bool state);
+    void setcoinmuliple(std::int32_t muliple);
+    void stopPointer();
+    // The reward of a watched video (the services layer calls it on the frame loop).
+    void OnRewardedComplete2x();
+};
+
+}  // namespace mr::menus

@@ -1,0 +1,88 @@
+// The countdown panel before a rewarded interstitial: five real-time seconds (also with the game
+// paused), then the ad with the offer's reward; the decline path with and without an
+// interstitial; both exits close the panel, count from 5 again and ask for the big banner.
+#include "ads/rewarded/RewardedInterPanel.h"
+#include "engine/ui/Text.h"
+#include "tests/ads/AdsRig.h"
+
+#include <gtest/gtest.h>
+
+namespace mr::ads::test {
+namespace {
+
+class RewardedInterPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig = std::make_unique<AdsRig>(AdsRigOptions{.configure = [](services::VornUtility& f) {
+            f.EnableRewardedInterestitial = true;
+        }});
+        Engine& e = rig->engine();
+        GameObject& panelObject = e.createObject("RewardPanel", e.findByPath("Services"));
+        seconds = e.createObject("Seconds", &panelObject).AddComponent<Text>();
+        offer = e.createObject("Offer", &panelObject).AddComponent<Text>();
+        panelObject.SetActive(false);
+        panel = panelObject.AddComponent<RewardedInterPanel>();
+        panel->msg.reset(seconds);
+        panel->RewardMsg.reset(offer);
+        rig->facade().RewardPanel.reset(panel);
+        rig->startAdsSdk();
+        ad = rig->net().completeRewardedInter(Fill::Ad);
+        rig->frames();
+    }
+    void open(bool noThanksAd) {
+        rig->facade().ShowRewardedInterStitialHandler([this] { ++rewarded; }, "Watch for 50 coins", noThanksAd);
+        ASSERT_TRUE(panel->gameObject().activeSelf());
+    }
+    bool closedWithBigBannerAsked() {
+        return !panel->gameObject().activeSelf() && panel->i == 5 &&
+               rig->banners().CurrentBigBannerPosition == sdk::AdPosition::BottomLeft;
+    }
+
+    std::unique_ptr<AdsRig> rig;
+    RewardedInterPanel* panel = nullptr;
+    Text* seconds = nullptr;
+    Text* offer = nullptr;
+    std::shared_ptr<FakeRewardedInter> ad;
+    int rewarded = 0;
+};
+
+TEST_F(RewardedInterPanelTest, CountsDownInRealTimeThenAsksForTheAd) {
+    rig->engine().time().setTimeScale(0.0f);  // the game is paused
+    open(true);
+    EXPECT_EQ(offer->text, "Watch for 50 coins");
+    std::vector<std::string> shown{seconds->text};
+    for (int s = 0; s < 4; ++s) {
+        rig->advance(1.0);
+        shown.push_back(seconds->text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    EXPECT_EQ(ad->shows, 0);
+    rig->advance(1.05);
+    EXPECT_EQ(ad->shows, 1) << "the ad is asked for when the count reaches 0";
+    EXPECT_TRUE(closedWithBigBannerAsked());
+
+    rig->net().deliver([a = ad] { a->rewardCallback(sdk::Reward{}); });
+    rig->net().deliver([a = ad] { a->onAdFullScreenContentClosed.raise(); });
+    rig->frames(2);
+    EXPECT_EQ(rewarded, 1) << "the offer's reward is the completed callback";
+}
+
+TEST_F(RewardedInterPanelTest, DeclineWithAndWithoutAnInterstitial) {
+    for (bool noThanksAd : {true, false}) {
+        SCOPED_TRACE(noThanksAd);
+        const std::size_t from = rig->mark();
+        open(noThanksAd);
+        rig->advance(2.0);
+        panel->Nothanks();
+        EXPECT_TRUE(closedWithBigBannerAsked());
+        // The interstitial's own gates answer; that it was asked shows in its log line.
+        const bool asked = rig->has("Vorn: Cannot Show Ads because of time.", from) || rig->has("Vorn: Inter Ad Failed to Show.", from);
+        EXPECT_EQ(asked, noThanksAd);
+        rig->advance(6.0);
+        EXPECT_EQ(ad->shows, 0) << "a declined countdown never asks for the ad";
+        EXPECT_EQ(rewarded, 0);
+    }
+}
+
+}  // namespace
+}  // namespace mr::ads::test

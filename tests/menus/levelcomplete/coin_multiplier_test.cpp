@@ -1,0 +1,253 @@
+// The level-complete coin multiplier: zone contacts set the multiplier and the stake, the video
+// button freezes them and asks the services layer for a rewarded video, and only the video's
+// reward pays the stake into the stored balance (once, in one write, held below overflow).
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Text.h"
+#include "game/GameComponents.h"
+#include "game/constant.h"
+#include "menus/MenuComponents.h"
+#include "menus/levelcomplete/sortCoinsRewardedChecked.h"
+#include "menus/shop/showcoins.h"
+#include "services/ServicesComponents.h"
+#include "services/VornUtility.h"
+#include "services/ports/VornRewardedVideoPort.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mr::menus {
+namespace {
+
+using game::constant;
+
+// Stands for the rewarded-video placement: records what the multiplier asks for, and lets the
+// test end the video with or without the reward.
+class FakeRewardedVideo final : public services::VornRewardedVideoPort {
+public:
+    void loadRewardedVideoAds() override {}
+    void showRewardedVideoAds(std::function<void()> onCompleted, std::function<void()> onFailed) override {
+        ++shows;
+        completed = std::move(onCompleted);
+        gaveFailed = static_cast<bool>(onFailed);
+    }
+    bool isRewardedVideoAdAvailable() override { return available; }
+
+    bool available = true;
+    int shows = 0;
+    bool gaveFailed = false;
+    std::function<void()> completed;
+};
+
+class CoinMultiplierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineOptions options;
+        options.consoleLog = false;
+        engine = std::make_unique<Engine>(options);
+        services::registerServicesComponents(*engine);
+        game::registerGameComponents(*engine);
+        registerMenuComponents(*engine);
+        constant::restoreInitialValues();
+        constant::gameplaycoinConter = 4;
+
+        GameObject& services = engine->createObject("Services");
+        services.AddComponent<services::VornUtility>();
+        video = services.AddComponent<FakeRewardedVideo>();
+
+        GameObject& panel = engine->createObject("LevelCompletePanel");
+        label = engine->createObject("Multiplier", &panel).AddComponent<Text>();
+        stake = engine->createObject("Stake", &panel).AddComponent<Text>();
+        button = &engine->createObject("VideoButton", &panel);
+        GameObject& pointer = engine->createObject("Pointer", &panel);
+        animator = pointer.AddComponent<Animator>();
+        multiplier = pointer.AddComponent<sortCoinsRewardedChecked>();
+        multiplier->x.reset(label);
+        multiplier->cointxt.reset(stake);
+        multiplier->stopMoving.reset(animator);
+        multiplier->rewardedBtn.reset(button);
+        multiplier->onRewardedGiven.addListener([this] { ++given; });
+        for (const char* tag : {"X2", "X3", "X4", "X5", "Untagged"}) {
+            GameObject& zone = engine->createObject(std::string("Zone") + tag, &panel);
+            zone.setTag(tag);
+            zones.push_back(zone.AddComponent<BoxCollider2D>());
+        }
+        GameObject& hud = engine->createObject("Hud");
+        displays.push_back(hud.AddComponent<Text>());
+        hud.AddComponent<showcoins>()->txt.reset(displays.back());
+        GameObject& shop = engine->createObject("ShopCoins");
+        displays.push_back(shop.AddComponent<Text>());
+        shop.AddComponent<showcoins>()->txt.reset(displays.back());
+    }
+
+    Collider2D& zone(const std::string& tag) {
+        for (BoxCollider2D* z : zones) {
+            if (z->gameObject().tag() == tag) return *z;
+        }
+        throw std::runtime_error("no zone " + tag);
+    }
+    void touch(const std::string& tag) { multiplier->OnTriggerStay2D(zone(tag)); }
+    // The video ends with its reward: the placement runs the callback on the frame loop.
+    void rewardVideo() {
+        ASSERT_TRUE(video->completed);
+        auto callback = std::move(video->completed);
+        video->completed = nullptr;
+        callback();
+    }
+    Preferences& prefs() { return engine->prefs(); }
+    bool frozen() const { return !animator->enabled() && !animator->playing; }
+
+    std::unique_ptr<Engine> engine;
+    FakeRewardedVideo* video = nullptr;
+    sortCoinsRewardedChecked* multiplier = nullptr;
+    Text* label = nullptr;
+    Text* stake = nullptr;
+    GameObject* button = nullptr;
+    Animator* animator = nullptr;
+    std::vector<BoxCollider2D*> zones;
+    std::vector<Text*> displays;
+    int given = 0;
+};
+
+TEST_F(CoinMultiplierTest, WatchedVideoPaysTheStakeShownUnderThePointer) {
+    prefs().SetInt(constant::coins, 50);
+    touch("X3");
+    EXPECT_EQ(label->text, "X3");
+    EXPECT_EQ(stake->text, "12");
+
+    multiplier->showRewarded();
+    EXPECT_TRUE(frozen());
+    EXPECT_TRUE(multiplier->isRewardePressed);
+    EXPECT_EQ(video->shows, 1);
+    EXPECT_FALSE(video->gaveFailed);
+    EXPECT_EQ(prefs().GetInt(constant::coins), 50) << "nothing is paid before the reward";
+
+    rewardVideo();
+    EXPECT_EQ(prefs().GetInt(constant::coins), 62);
+    EXPECT_EQ(stake->text, "62");
+    for (Text* display : displays) EXPECT_EQ(display->text, "62");
+    EXPECT_FALSE(button->activeSelf());
+    EXPECT_EQ(given, 1);
+}
+
+TEST_F(CoinMultiplierTest, ZoneContacts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> contacts;
+        std::string label;
+        int stake;
+    };
+    const Case cases[] = {
+        {"each tag", {"X2"}, "X2", 8},
+        {"X4", {"X4"}, "X4", 16},
+        {"X5", {"X5"}, "X5", 20},
+        {"unknown tag changes nothing", {"X2", "Untagged"}, "X2", 8},
+        {"two zones: last reported wins", {"X5", "X2"}, "X2", 8},
+        {"two zones the other way", {"X2", "X5"}, "X5", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& tag : c.contacts) touch(tag);
+        EXPECT_EQ(label->text, c.label);
+        EXPECT_EQ(multiplier->total, c.stake);
+        EXPECT_EQ(stake->text, std::to_string(c.stake));
+    }
+}
+
+TEST_F(CoinMultiplierTest, PressFreezesTheStakeEvenIfThePointerDrifts) {
+    prefs().SetInt(constant::coins, 10);
+    touch("X2");
+    multiplier->showRewarded();
+    animator->setEnabled(true);
+    animator->Play();
+    touch("X5");
+    EXPECT_TRUE(frozen()) << "a contact after the press stops the pointer again";
+    EXPECT_EQ(label->text, "X2");
+    EXPECT_EQ(multiplier->total, 8);
+    rewardVideo();
+    EXPECT_EQ(prefs().GetInt(constant::coins), 18);
+}
+
+TEST_F(CoinMultiplierTest, PressBeforeAnyZoneStakesNothing) {
+    prefs().SetInt(constant::coins, 7);
+    multiplier->showRewarded();
+    rewardVideo();
+    EXPECT_EQ(prefs().GetInt(constant::coins), 7);
+    for (Text* display : displays) EXPECT_EQ(display->text, "7");
+}
+
+TEST_F(CoinMultiplierTest, NoVideoOrNoRewardPaysNothing) {
+    prefs().SetInt(constant::coins, 30);
+    touch("X4");
+    video->available = false;
+    multiplier->showRewarded();
+    EXPECT_EQ(video->shows, 0);
+    EXPECT_FALSE(multiplier->isRewardePressed);
+    EXPECT_FALSE(frozen()) << "without a video the pointer keeps moving";
+
+    video->available = true;
+    multiplier->showRewarded();
+    video->completed = nullptr;  // closed before the reward: the placement calls nothing
+    engine->frame(1.0 / 60);
+    EXPECT_EQ(prefs().GetInt(constant::coins), 30);
+    EXPECT_TRUE(frozen());
+    EXPECT_TRUE(button->activeSelf()) << "the button stays for another try";
+
+    multiplier->showRewarded();  // a second press asks again
+    EXPECT_EQ(video->shows, 2);
+    rewardVideo();
+    EXPECT_EQ(prefs().GetInt(constant::coins), 46);
+}
+
+TEST_F(CoinMultiplierTest, NextButtonPaysNothing) {
+    prefs().SetInt(constant::coins, 5);
+    touch("X5");
+    multiplier->nextbtnpressed();
+    EXPECT_TRUE(multiplier->onceNextCall);
+    EXPECT_EQ(prefs().GetInt(constant::coins), 5);
+    multiplier->showRewarded();
+    rewardVideo();
+    EXPECT_FALSE(multiplier->onceNextCall);
+    multiplier->nextbtnpressed();
+    EXPECT_EQ(prefs().GetInt(constant::coins), 25);
+}
+
+TEST_F(CoinMultiplierTest, NoStoredCoinsStoresTheStake) {
+    ASSERT_FALSE(prefs().HasKey(constant::coins));
+    touch("X3");
+    multiplier->showRewarded();
+    rewardVideo();
+    EXPECT_EQ(prefs().GetInt(constant::coins, -1), 12);
+}
+
+TEST_F(CoinMultiplierTest, BalanceHeldAtTheLargestValueInsteadOfOverflowing) {
+    const int largest = std::numeric_limits<std::int32_t>::max();
+    prefs().SetInt(constant::coins, largest - 5);
+    touch("X5");
+    multiplier->showRewarded();
+    rewardVideo();
+    EXPECT_EQ(prefs().GetInt(constant::coins), largest);
+    EXPECT_TRUE(engine->log().contains("would overflow"));
+}
+
+// Enabling the panel again shows the button and thaws the multiplier but keeps the stake.
+TEST_F(CoinMultiplierTest, EnablingAgainShowsTheButton) {
+    touch("X3");
+    multiplier->showRewarded();
+    rewardVideo();
+    multiplier->gameObject().SetActive(false);
+    multiplier->gameObject().SetActive(true);
+    EXPECT_TRUE(button->activeSelf());
+    EXPECT_FALSE(multiplier->isRewardePressed);
+}
+
+}  // namespace
+}  // namespace mr::menus
