@@ -38,6 +38,7 @@ Engine::~Engine() {
     processDestroyQueue();
     routines_.stopAll();
     objects_.clear();
+    moduleLookups_.clear();
     modules_.clear();
 }
 
@@ -55,6 +56,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
         o.live_ = true;
     }
     if (parent) {
+        ++structureCount_;
         o.parent_ = parent;
         parent->children_.push_back(&o);
         o.sceneHandle_ = parent->sceneHandle_;
@@ -87,26 +89,27 @@ GameObject* Engine::findByPath(std::string_view path) const {
     return nullptr;
 }
 
-void Engine::collectLive(std::vector<Component*>& out, unsigned hook) const {
+void Engine::collectLive(std::vector<Component*>& out, FrameHook hook) const {
     if (hookedStale_) {
-        hooked_.clear();
-        for (const auto& o : objects_) {
-            const auto& cs = o->components_;
-            if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->frameHooks_ != 0; })) hooked_.push_back(o.get());
+        for (std::size_t h = 0; h < hooked_.size(); ++h) {
+            hooked_[h].clear();
+            for (const auto& o : objects_) {
+                for (const auto& c : o->components_) {
+                    if (c->frameHooks_ & (1u << h)) hooked_[h].push_back(c.get());
+                }
+            }
         }
         hookedStale_ = false;
     }
     out.clear();
-    for (const GameObject* o : hooked_) {
-        if (!o->activeInHierarchy_ || o->destroyRequested_) continue;
-        for (const auto& c : o->components_) {
-            if ((c->frameHooks_ & hook) && c->enabled_ && c->started_ && !c->destroyRequested_) out.push_back(c.get());
-        }
+    for (Component* c : hooked_[hookSlot(hook)]) {
+        const GameObject& o = *c->owner_;
+        if (o.activeInHierarchy_ && !o.destroyRequested_ && c->enabled_ && c->started_ && !c->destroyRequested_) out.push_back(c);
     }
 }
 
 template <class Fn>
-void Engine::forEachLive(unsigned hook, std::string_view hookName, Fn&& fn) {
+void Engine::forEachLive(FrameHook hook, std::string_view hookName, Fn&& fn) {
     collectLive(passScratch_, hook);
     // What a pass deactivates, disables or destroys is skipped for the rest of it.
     for (Component* c : passScratch_) {

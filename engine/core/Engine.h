@@ -15,10 +15,13 @@
 #include "engine/reflect/StaticState.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace mr {
@@ -90,17 +93,30 @@ public:
     T& addModule(std::unique_ptr<T> module) {
         T& ref = *module;
         modules_.push_back(std::move(module));
+        moduleLookups_.clear();
         orderModules();
         return ref;
     }
     // The modules `phase` runs, in the order it runs them.
     const std::vector<EngineModule*>& modulesIn(FramePhase phase) const;
+    // The first module that is a T, or null. Components ask for their modules every frame, so an
+    // answer is remembered by type (a pointer comparison) until the next module is added; the
+    // engine is driven from one thread at a time, as for everything else it holds.
     template <class T>
     T* findModule() const {
-        for (const auto& m : modules_) {
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        const std::type_info* type = &typeid(T);
+        for (const ModuleLookup& seen : moduleLookups_) {
+            if (seen.type == type) return static_cast<T*>(seen.module);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& m : modules_) {
+            if (auto* t = dynamic_cast<T*>(m.get())) {
+                found = t;
+                break;
+            }
+        }
+        moduleLookups_.push_back({type, found});
+        return found;
     }
 
     // Runs one frame of the given real length.
@@ -118,7 +134,14 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Counts changes to which components objects carry and which children they hold (a
+    // component added or destroyed, an object created under a parent, destroyed or re-parented).
+    // Something that keeps components it found on objects may use them as long as this stands
+    // still.
+    std::uint64_t structureCount() const { return structureCount_; }
+
     // Lifecycle plumbing for GameObject and Component.
+    void structureChanged() { ++structureCount_; }
     void componentAdded(Component& component);
     void componentEnabledChanged(Component& component);
     void refreshActive(GameObject& object);
@@ -127,9 +150,12 @@ private:
     void runStep(FramePhase phase);
     void orderModules();
     void runPendingStarts();
-    void collectLive(std::vector<Component*>& out, unsigned hook) const;
+    void collectLive(std::vector<Component*>& out, FrameHook hook) const;
     template <class Fn>
-    void forEachLive(unsigned hook, std::string_view hookName, Fn&& fn);
+    void forEachLive(FrameHook hook, std::string_view hookName, Fn&& fn);
+    static constexpr std::size_t hookSlot(FrameHook hook) {
+        return hook == kFixedUpdateHook ? 0 : hook == kUpdateHook ? 1 : 2;
+    }
     void enableHooks(Component& c);
     void disableHooks(Component& c);
     bool computeActive(const GameObject& o) const;
@@ -156,6 +182,11 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<FrameClock> clock_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    struct ModuleLookup {
+        const std::type_info* type;
+        void* module;  // the T* found for that type, or null
+    };
+    mutable std::vector<ModuleLookup> moduleLookups_;
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::vector<std::vector<EngineModule*>> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -163,10 +194,10 @@ private:
     std::vector<WeakRef<Component>> startQueue_;
     std::vector<WeakRef<Component>> startScratch_;
     std::vector<Component*> passScratch_;
-    // The objects of objects_, in order, that carry a component with frame hooks: the passes
-    // skip the many that carry none (model parts, UI). Rebuilt after a component is added or
-    // objects are removed.
-    mutable std::vector<GameObject*> hooked_;
+    // By frame hook (FixedUpdate, Update, LateUpdate: see hookSlot), the components of
+    // objects_ that have it, in object and component order: the passes skip the many that have
+    // none (model parts, UI). Rebuilt after a component is added or removed or objects are.
+    mutable std::array<std::vector<Component*>, 3> hooked_;
     mutable bool hookedStale_ = true;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponents_;
@@ -176,6 +207,7 @@ private:
     bool focused_ = true;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    std::uint64_t structureCount_ = 0;
 };
 
 }  // namespace mr

@@ -59,6 +59,7 @@ void Engine::refreshActive(GameObject& o) {
 }
 
 void Engine::componentAdded(Component& c) {
+    ++structureCount_;
     if (const TypeInfo* type = types_.of(c)) c.frameHooks_ = type->frameHooks;
     if (c.frameHooks_ != 0) hookedStale_ = true;
     if (c.owner_->activeInHierarchy_) enableHooks(c);
@@ -74,6 +75,7 @@ void Engine::componentEnabledChanged(Component& c) {
 }
 
 void Engine::markDestroyed(GameObject& o) {
+    ++structureCount_;
     o.destroyRequested_ = true;
     for (auto& c : o.components_) c->destroyRequested_ = true;
     for (GameObject* child : o.children_) markDestroyed(*child);
@@ -88,6 +90,7 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Destroy(Component& component) {
     if (component.destroyRequested_) return;
+    ++structureCount_;
     component.destroyRequested_ = true;
     destroyComponents_.push_back(&component);
 }
@@ -107,6 +110,7 @@ void Engine::destroyTree(GameObject& o) {
         for (std::size_t i = 0; i < o.components_.size(); ++i) disableHooks(*o.components_[i]);
         routines_.stopOwnedBy(o);
     }
+    ++structureCount_;
     o.destroyRequested_ = true;
     for (auto& c : o.components_) c->destroyRequested_ = true;
     for (std::size_t i = 0; i < o.children_.size(); ++i) destroyTree(*o.children_[i]);
@@ -118,10 +122,12 @@ void Engine::processDestroyQueue() {
     while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
         std::vector<Component*> comps;
         comps.swap(destroyComponents_);
+        ++structureCount_;
         for (Component* c : comps) {
             finalizeComponent(*c);
             auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+            hookedStale_ = true;
         }
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
