@@ -52,7 +52,6 @@ public:
     // The number the next event gets minus one (0 when empty).
     std::int64_t last() const;
     std::string problem() const;
-    bool inMemory() const { return inMemory_; }
     // Once, after the first append that dropped old events from memory: a line saying so;
     // nothing before and after.
     std::optional<std::string> takeDropNotice();
