@@ -28,7 +28,12 @@ struct RacingHud {
         for (int i = 0; i < 3; ++i) engine->runFrame();
         panel = engine->findByPath("Canvas/InnerPanel");
     }
-    mr::game::FormButtons* buttons() const { return panel ? panel->GetComponent<mr::game::FormButtons>() : nullptr; }
+    // The form buttons, or null with the benchmark marked failed.
+    mr::game::FormButtons* buttons(benchmark::State& state) const {
+        auto* found = panel ? panel->GetComponent<mr::game::FormButtons>() : nullptr;
+        if (!found) state.SkipWithError("no form buttons");
+        return found;
+    }
 };
 
 void RaceHud_Frame(benchmark::State& state) {
@@ -48,21 +53,15 @@ void RaceHud_Frame(benchmark::State& state) {
 
 void FormButtons_Unchanged(benchmark::State& state) {
     RacingHud hud;
-    mr::game::FormButtons* buttons = hud.buttons();
-    if (!buttons) {
-        state.SkipWithError("no form buttons");
-        return;
-    }
+    mr::game::FormButtons* buttons = hud.buttons(state);
+    if (!buttons) return;
     for (auto _ : state) buttons->Update();
 }
 
 void FormButtons_Repaint(benchmark::State& state) {
     RacingHud hud;
-    mr::game::FormButtons* buttons = hud.buttons();
-    if (!buttons) {
-        state.SkipWithError("no form buttons");
-        return;
-    }
+    mr::game::FormButtons* buttons = hud.buttons(state);
+    if (!buttons) return;
     const mr::Color idle = buttons->idleColor;
     const mr::Color other{idle.r, idle.g, idle.b, idle.a * 0.5f};
     bool flip = false;

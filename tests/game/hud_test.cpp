@@ -52,15 +52,25 @@ void expectPainted(Engine& e, const FormButtons& b, bool standing, const std::st
     }
 }
 
-TEST(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
+// Level 1 open, the race started a few frames ago.
+class RaceHud : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scene.open());
+        run.step(10);
+        gameplay = GameManager::get()->gameplay.get();
+        ASSERT_NE(gameplay, nullptr);
+        gameplay->startbtnPressed();
+        run.step(2);
+    }
+
     test::RealScene scene;
-    ASSERT_TRUE(scene.open());
     Engine& e = *scene.engine;
-    HeadlessRunner run(e);
-    run.step(10);
-    GamePlay& gameplay = *GameManager::get()->gameplay;
-    gameplay.startbtnPressed();
-    run.step(2);
+    HeadlessRunner run{e};
+    GamePlay* gameplay = nullptr;
+};
+
+TEST_F(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
     const auto& buttons = *e.findByPath("Canvas/InnerPanel")->GetComponent<FormButtons>();
     const auto& cue = *e.findByPath("Canvas/InnerPanel")->GetComponent<WrongFormCue>();
     const GameObject& hint = *e.findByPath("Canvas/InnerPanel/WrongForm");
@@ -83,7 +93,7 @@ TEST(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
     const float progress = e.findByPath("Canvas/InnerPanel")->GetComponent<RaceProgress>()->progress();
     EXPECT_NEAR(progress, (350.0f - 2.0f) / (766.0f - 2.0f), 0.02f);
 
-    gameplay.Change_Players(4);
+    gameplay->Change_Players(4);
     run.step(10);
     EXPECT_EQ(buttons.lookOf(4), Look::Active);
     EXPECT_EQ(buttons.lookOf(1), Look::Disabled) << "the car's button is refused while the gorge holds";
@@ -91,15 +101,7 @@ TEST(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
     EXPECT_EQ(cue.wrongCount(), 1);
 }
 
-TEST(RaceHud, TheFormButtonsPaintEveryLookTheyTakeAndFollowChangesToTheirParts) {
-    test::RealScene scene;
-    ASSERT_TRUE(scene.open());
-    Engine& e = *scene.engine;
-    HeadlessRunner run(e);
-    run.step(10);
-    GamePlay& gameplay = *GameManager::get()->gameplay;
-    gameplay.startbtnPressed();
-    run.step(2);
+TEST_F(RaceHud, TheFormButtonsPaintEveryLookTheyTakeAndFollowChangesToTheirParts) {
     auto& buttons = *e.findByPath("Canvas/InnerPanel")->GetComponent<FormButtons>();
     expectPainted(e, buttons, false, "at the start");
 
@@ -146,9 +148,9 @@ TEST(RaceHud, TheFormButtonsPaintEveryLookTheyTakeAndFollowChangesToTheirParts) 
     EXPECT_EQ(formButton(e, 3).GetComponent<Image>()->color, buttons.disabledColor);
 
     // Paused: no button takes taps.
-    gameplay.Change_Players(4);
+    gameplay->Change_Players(4);
     run.step(2);
-    gameplay.PausebtnPressed();
+    gameplay->PausebtnPressed();
     run.step(2);
     for (int i : {0, 1, 4, 18}) {
         EXPECT_FALSE(formButton(e, i).GetComponent<Button>()->interactable) << "button " << i;
