@@ -40,7 +40,9 @@ ViewStretch::~ViewStretch() {
     if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
 }
 
-void ViewStretch::draw(GLuint texture) const {
+void ViewStretch::draw(GLuint texture) const { draw(texture, {1, 1}, {}); }
+
+void ViewStretch::draw(GLuint texture, glm::ivec2 frameSize, const std::vector<PixelRect>& hidden) const {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -50,7 +52,18 @@ void ViewStretch::draw(GLuint texture) const {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (hidden.empty()) {
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        // The same triangle through a scissor per visible part: every pixel drawn gets the
+        // colour it would get from one draw.
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelRect& part : uncoveredRegions(frameSize, hidden)) {
+            glScissor(part.x, frameSize.y - part.y - part.h, part.w, part.h);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
