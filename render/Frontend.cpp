@@ -191,7 +191,7 @@ void Frontend::render() {
         if (debugView_) debug_->draw(*scene_, view, findLight(engine_), contents);
         view_->resolve();
         bindFrame();
-        stretch_->draw(view_->colorTexture(), size, ui_->opaqueCover());
+        stretch_->draw(view_->colorTexture(), viewSize, size, ui_->opaqueCover());
     } else {
         bindFrame();
         view = scene_->draw(engine_, size);

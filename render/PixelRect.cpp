@@ -5,13 +5,13 @@
 namespace mr {
 
 std::vector<PixelRect> uncoveredRegions(glm::ivec2 size, const std::vector<PixelRect>& covers) {
+    if (size.x <= 0 || size.y <= 0) return {};
     std::vector<PixelRect> clipped;
     for (const PixelRect& c : covers) {
         const int x0 = std::max(c.x, 0), y0 = std::max(c.y, 0);
         const int x1 = std::min(c.x + std::max(c.w, 0), size.x), y1 = std::min(c.y + std::max(c.h, 0), size.y);
         if (x0 < x1 && y0 < y1) clipped.push_back({x0, y0, x1 - x0, y1 - y0});
     }
-    if (size.x <= 0 || size.y <= 0) return {};
     if (clipped.empty()) return {{0, 0, size.x, size.y}};
 
     // Bands between consecutive horizontal edges: within one, every cover spans it whole or not at all.

@@ -20,10 +20,11 @@ public:
     ViewStretch& operator=(const ViewStretch&) = delete;
 
     bool ready() const { return program_.id() != 0; }
-    void draw(GLuint texture) const;
-    // The same, leaving out the pixels of `hidden` (of a frame of `frameSize`, which the viewport
-    // must cover): what is drawn over them later does not show them.
-    void draw(GLuint texture, glm::ivec2 frameSize, const std::vector<PixelRect>& hidden) const;
+    // Leaves out the pixels of `hidden` (of a frame of `frameSize`, which the viewport must
+    // cover): what is drawn over them later does not show them. A picture of `pictureSize`
+    // that goes into the frame a whole number of times each way is repeated pixel by pixel
+    // instead (even blocks need no filtering, and cost a software rasteriser half as much).
+    void draw(GLuint texture, glm::ivec2 pictureSize, glm::ivec2 frameSize, const std::vector<PixelRect>& hidden) const;
 
 private:
     ShaderProgram program_;
