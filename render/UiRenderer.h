@@ -54,8 +54,9 @@ public:
     // Pixels the prepared interface paints over with opaque colour, whatever lies below them.
     const std::vector<PixelRect>& opaqueCover() const { return cover_; }
 
-    // Opaque, untinted-by-transparency images are painted as solid rectangles without blending
-    // (the same pixels, a third of the cost on a software rasteriser); off, ImGui draws them too.
+    // Images wholly opaque (after a button's tint) are painted as solid rectangles, without
+    // texture or blending: the same pixels at a third of the cost on a software rasteriser. Off,
+    // ImGui draws them as it draws everything else.
     void setSolidImages(bool on) { solidImages_ = on; }
 
 private:
