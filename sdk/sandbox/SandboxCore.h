@@ -54,6 +54,8 @@ struct FormatCounts {
     int pending = 0;
     int shows = 0;
     int destroyed = 0;
+    int closes = 0;          // shown ads the user closed
+    int rewardedCloses = 0;  // of those, the ones whose reward had been granted
     std::string unit;
     std::vector<std::weak_ptr<FullScreenAd>> live;
     std::vector<AdState*> liveStates;
