@@ -13,6 +13,7 @@ void RewardedVideoPresser::begin() {
     ++wins_;
     panel_ = {};
     adUp_ = false;
+    adWent_ = -1.0;
     const bool asks = every_ > 0 && (wins_ - 1) % every_ == 0;
     step_ = asks ? Step::Settling : Step::Done;
     since_ = engine_.time().unscaledTime();
@@ -37,6 +38,7 @@ bool RewardedVideoPresser::act() {
         panel_.pressed = true;
         ++videosAsked_;
         // Frozen by the press when a video was there to show; unchanged otherwise.
+        panel_.videoAsked = m->isRewardePressed;
         panel_.stake = m->total;
         step_ = Step::Waiting;
         since_ = now;
@@ -46,20 +48,20 @@ bool RewardedVideoPresser::act() {
         if (adOnScreen()) {
             if (!adUp_) {
                 adUp_ = true;
-                panel_.adShown = true;
-                since_ = now;
+                adSince_ = now;
             }
-            if (now - since_ < kAdLimit) return false;
+            if (now - adSince_ < kAdLimit) return false;
             engine_.log().warning("Autoplay: the rewarded video stayed up for a minute; pressing next under it");
             finish();
             return true;
         }
         if (adUp_) {
             adUp_ = false;
-            since_ = now;  // the ad went: its reward is paid in the next frame
+            adWent_ = now;
         }
-        const double wait = panel_.adShown ? kAfterClose : kNoAdWait;
-        if (now - since_ < wait) return false;
+        // An ad closed within its first frame is never seen up: the second after the press covers it.
+        if (now - since_ < kAfterPress) return false;
+        if (adWent_ >= 0.0 && now - adWent_ < kAfterClose) return false;
         finish();
         return true;
     }
