@@ -1,19 +1,14 @@
 #include "tests/menus/autoplay/GameLaunch.h"
 
 #include "ads/AdsComponents.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/run/HeadlessRunner.h"
 #include "engine/scene/BuildList.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/GameComponents.h"
 #include "game/constant.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "menus/MenuComponents.h"
-#include "menus/levelcomplete/sortCoinsRewardedChecked.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "services/ServicesComponents.h"
 
@@ -29,36 +24,6 @@ namespace {
 std::filesystem::path assetsDir() {
     const char* root = std::getenv("MORPHRACE_SOURCE_DIR");
     return std::filesystem::path(root && *root ? root : MORPHRACE_SOURCE_DIR) / "assets";
-}
-
-// Until the gameplay scene's level-complete panel carries the coin multiplier, a small one is
-// put on it when the scene loads: a pointer resting on an "X3" zone, the labels, the video button.
-void addMultiplierIfMissing(Engine& engine) {
-    GameObject* panel = engine.findByPath("Canvas/LevelCompletePanel");
-    if (!panel || panel->GetComponentInChildren<sortCoinsRewardedChecked>(true)) return;
-    auto placed = [&](const char* name, glm::vec2 at, glm::vec2 size) -> GameObject& {
-        GameObject& o = engine.createObject(name, panel);
-        RectTransform* rect = o.AddComponent<RectTransform>();
-        rect->anchoredPosition = at;
-        rect->size = size;
-        return o;
-    };
-    GameObject& zone = placed("ZoneX3", {0, -200}, {120, 60});
-    zone.setTag("X3");
-    zone.AddComponent<BoxCollider2D>()->isTrigger = true;
-    Text* label = placed("Multiplier", {0, -300}, {200, 60}).AddComponent<Text>();
-    Text* stake = placed("Stake", {0, -360}, {200, 60}).AddComponent<Text>();
-    GameObject& button = placed("VideoButton", {0, -460}, {300, 100});
-    GameObject& pointer = placed("Pointer", {0, -200}, {20, 80});
-    pointer.AddComponent<BoxCollider2D>()->isTrigger = true;
-    sortCoinsRewardedChecked* multiplier = pointer.AddComponent<sortCoinsRewardedChecked>();
-    multiplier->x.reset(label);
-    multiplier->cointxt.reset(stake);
-    multiplier->rewardedBtn.reset(&button);
-    WeakRef<sortCoinsRewardedChecked> target(multiplier);
-    button.AddComponent<Button>()->onClick.addListener([target] {
-        if (sortCoinsRewardedChecked* m = target.get()) m->showRewarded();
-    });
 }
 
 }  // namespace
@@ -79,9 +44,6 @@ GameLaunch::GameLaunch(const std::filesystem::path& data, const nlohmann::json& 
     game::registerGameComponents(*engine);
     registerMenuComponents(*engine);
     EXPECT_TRUE(installBuildList(*engine, assetsDir()));
-    engine->scenes().addSceneLoaded([e = engine.get()](const Scene& s) {
-        if (s.name == "Gameplay") addMultiplierIfMissing(*e);
-    });
     EXPECT_TRUE(engine->loadSceneNow(0));
 }
 

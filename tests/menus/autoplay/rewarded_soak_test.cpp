@@ -13,6 +13,7 @@
 #include "game/autoplay/AutoplaySession.h"
 #include "game/constant.h"
 #include "menus/autoplay/RewardedVideoPresser.h"
+#include "menus/levelcomplete/sortCoinsRewardedChecked.h"
 #include "menus/shop/charcterSelection.h"
 #include "tests/menus/autoplay/GameLaunch.h"
 #include "tests/support/ChildProcess.h"
@@ -132,6 +133,7 @@ TEST(RewardedSoak, StoredCoinsAreTheRewardedStakesMinusPurchasesAfterEveryLevel)
         session.bot().setWonPanelPlayer(&videos);
         json before = launch.rewarded();
         bool relaunch = false;
+        bool broken = false;
         const bool ok = session.play(kLevels - played, {}, [&](const game::LevelResult& r) {
             ++played;
             const json after = launch.rewarded();
@@ -143,16 +145,28 @@ TEST(RewardedSoak, StoredCoinsAreTheRewardedStakesMinusPurchasesAfterEveryLevel)
             EXPECT_LE(rewardedCloses, 1) << "level " << played << ": one video per panel";
             if (panel.pressed) ++asked;
             if (rewardedCloses > 0) {
-                EXPECT_GT(panel.stake, 0) << "level " << played << ": the pointer rests on a zone";
+                // The stake is what the panel showed at the press: the base times the zone's multiplier.
+                const std::int32_t base = constant::gameplaycoinConter;
+                const sortCoinsRewardedChecked* m = launch.engine->FindObjectOfType<sortCoinsRewardedChecked>();
+                EXPECT_TRUE(base == 3 || base == 4) << base;
+                EXPECT_EQ(panel.stake % base, 0) << "level " << played << ": stake " << panel.stake << ", base " << base;
+                EXPECT_EQ(m && m->x ? m->x->text : "(no multiplier label)", "X" + std::to_string(panel.stake / base))
+                    << "level " << played << ": stake " << panel.stake;
                 rewardedStakes += static_cast<std::int64_t>(panel.stake) * rewardedCloses;
             }
             const std::string result = shows == 0 ? "no video" : rewardedCloses ? "rewarded" : closes ? "closed" : "failed";
             ++seen[std::string(name(draw.outcome)) + (draw.worker ? " (worker): " : ": ") + result];
-            ASSERT_EQ(launch.coins(), rewardedStakes - spent)
+            const bool balanced = launch.coins() == rewardedStakes - spent;
+            EXPECT_EQ(launch.coins(), rewardedStakes - spent)
                 << "level " << played << " (launch " << launches << ", drawn " << name(draw.outcome) << (draw.worker ? " on a worker" : "")
                 << "): stake " << panel.stake << ", rewarded closes " << rewardedCloses;
             EXPECT_EQ(panel.paid, static_cast<std::int64_t>(panel.stake) * rewardedCloses) << "level " << played;
             before = after;
+            if (!balanced) {
+                broken = true;  // the first level that went wrong is the one to look at
+                session.stop();
+                return;
+            }
 
             draw = draws.next();
             if (placementSpent(after)) {
@@ -164,6 +178,7 @@ TEST(RewardedSoak, StoredCoinsAreTheRewardedStakesMinusPurchasesAfterEveryLevel)
             ASSERT_TRUE(launch.sandbox().mergeScenario(draw.patch(), error)) << error;
         });
         ASSERT_TRUE(ok) << "launch " << launches << " stopped early";
+        if (broken) return;
         if (!relaunch) break;
     }
     EXPECT_EQ(played, kLevels);
