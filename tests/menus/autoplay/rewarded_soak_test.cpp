@@ -35,8 +35,8 @@ using test::GameLaunch;
 
 constexpr std::uint32_t kSeed = 20261224;
 #if defined(__SANITIZE_THREAD__)
-// A frame costs some ten times more under ThreadSanitizer; what it looks for (the worker's
-// callbacks against the frame loop) shows within the first launches.
+// A level costs some twenty times more under ThreadSanitizer (300 would take some five minutes);
+// what it looks for, the worker's callbacks against the frame loop, comes in every launch.
 constexpr int kLevels = 60;
 #else
 constexpr int kLevels = 300;
