@@ -194,17 +194,17 @@ TEST(RewardPanel, WhileItShowsAClickOnAButtonUnderneathDoesNothing) {
     s.runner.step();
     ASSERT_TRUE(s.shown("Services/RewardPanel"));
 
-    // The panel's own decline button sits over the video button; every other point of the
-    // screen is the panel's backdrop.
+    // Every point of the screen belongs to the panel: its backdrop, or its own decline button.
     const auto* multiplier = s.at(kPointer).GetComponent<sortCoinsRewardedChecked>();
-    for (const char* under : {"/NextButton", "/HomeButton", "/Coins", "/Multiplier/Bar"}) {
+    for (const char* under : {"/VideoButton", "/NextButton", "/HomeButton", "/Coins", "/Multiplier/Bar"}) {
         SCOPED_TRACE(under);
         EXPECT_EQ(s.click(kPanel + under), "");
     }
-    EXPECT_EQ(s.click(kPanel + "/VideoButton"), "Services/RewardPanel/NoThanks");
     EXPECT_FALSE(multiplier->isRewardePressed) << "the video button underneath was not pressed";
     EXPECT_FALSE(s.shown("Canvas/RestartLoadingPanel"));
     EXPECT_FALSE(s.shown("Canvas/LoadingPanel"));
+    EXPECT_TRUE(s.shown("Services/RewardPanel"));
+    EXPECT_EQ(s.click("Services/RewardPanel/NoThanks"), "Services/RewardPanel/NoThanks");
 
     // Closed, the panel underneath takes its clicks again.
     ASSERT_FALSE(s.shown("Services/RewardPanel"));
