@@ -130,7 +130,7 @@ int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, co
         if (r.won && videos.lastPanel().pressed) {
             const menus::RewardedVideoPresser::Panel& panel = videos.lastPanel();
             video = panel.paid > 0 ? "  video: " + std::to_string(panel.paid) + " coins paid"
-                                   : panel.videoAsked ? "  video: nothing paid" : "  video: none to show";
+                                   : panel.videoRequested ? "  video: nothing paid" : "  video: none to show";
         }
         std::printf("level %d  %-6s %8.2f s %7lld frames  %s%s%s\n", r.level, r.won ? "won" : "failed", r.gameSeconds,
                     static_cast<long long>(r.frames), stored.c_str(), r.timedOut ? "  (timed out)" : "", video.c_str());

@@ -38,7 +38,7 @@ bool RewardedVideoPresser::act() {
         panel_.pressed = true;
         ++videosAsked_;
         // Frozen by the press when a video was there to show; unchanged otherwise.
-        panel_.videoAsked = m->isRewardePressed;
+        panel_.videoRequested = m->isRewardePressed;
         panel_.stake = m->total;
         step_ = Step::Waiting;
         since_ = now;

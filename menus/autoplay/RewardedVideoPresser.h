@@ -28,7 +28,7 @@ public:
     // What happened on the latest won panel.
     struct Panel {
         bool pressed = false;     // the video button was pressed
-        bool videoAsked = false;  // the press found a video to show: the multiplier froze
+        bool videoRequested = false;  // the press found a video: the multiplier froze and asked for it
         std::int32_t stake = 0;   // the multiplier's stake right after the press
         std::int64_t paid = 0;    // what the stored balance gained on this panel
     };

@@ -60,7 +60,7 @@ TEST(RewardedVideoPresser, AsksOnTheFirstWinAndEverySecondAfterAndTheStoredBalan
     EXPECT_TRUE(p.panels[2].pressed);
     for (std::size_t i : {0u, 2u}) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(p.panels[i].videoAsked);
+        EXPECT_TRUE(p.panels[i].videoRequested);
         EXPECT_GT(p.panels[i].stake, 0);
         EXPECT_EQ(p.panels[i].paid, p.panels[i].stake) << "the video was watched to its reward";
     }
@@ -79,7 +79,7 @@ TEST(RewardedVideoPresser, WhatEachOutcomePaysAndThatTheBotMovesOn) {
     struct Case {
         const char* what;
         json rewarded;
-        bool videoAsked;  // the press found a video to show
+        bool videoRequested;  // the press found a video to show
         bool paid;
     };
     const Case cases[] = {
@@ -97,7 +97,7 @@ TEST(RewardedVideoPresser, WhatEachOutcomePaysAndThatTheBotMovesOn) {
         ASSERT_TRUE(p.ok) << "the bot left the panel and the next level played";
         ASSERT_EQ(p.panels.size(), 2u);
         EXPECT_TRUE(p.panels[0].pressed);
-        EXPECT_EQ(p.panels[0].videoAsked, c.videoAsked);
+        EXPECT_EQ(p.panels[0].videoRequested, c.videoRequested);
         EXPECT_EQ(p.panels[0].paid, c.paid ? p.panels[0].stake : 0);
         EXPECT_EQ(p.coins, p.coinsPaid);
     }
@@ -111,7 +111,7 @@ TEST(RewardedVideoPresser, AVideoThatNeverClosesIsLeftAfterAMinute) {
     RewardedVideoPresser videos(*launch.engine, 1);
     session.bot().setWonPanelPlayer(&videos);
     ASSERT_TRUE(session.play(1, {}, {}));
-    EXPECT_TRUE(videos.lastPanel().videoAsked);
+    EXPECT_TRUE(videos.lastPanel().videoRequested);
     EXPECT_EQ(videos.lastPanel().paid, 0);
     EXPECT_TRUE(launch.engine->log().contains("Autoplay: the rewarded video stayed up for a minute; pressing next under it"));
 }
