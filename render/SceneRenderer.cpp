@@ -228,7 +228,7 @@ ViewSetup SceneRenderer::draw(const Engine& engine, glm::ivec2 pixelSize) {
     upload(frame_);
     glUniform1i(u_.unlit, 0);
     // Blending an opaque copy gives the same pixel, but a software rasteriser then reads every
-    // pixel it writes: about a sixth of the view's cost.
+    // pixel it writes (measured at 1080x1920: some 15 % of the view's cost).
     glDisable(GL_BLEND);
     for (std::size_t i = 0; i < ranges_.size(); ++i) {
         if (i == firstSeeThrough) {
