@@ -38,6 +38,7 @@ Engine::~Engine() {
     processDestroyQueue();
     routines_.stopAll();
     objects_.clear();
+    moduleLookups_.clear();
     modules_.clear();
 }
 

@@ -15,10 +15,12 @@
 #include "engine/reflect/StaticState.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace mr {
@@ -61,6 +63,9 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
+    // Grows whenever a component may have stopped being active and enabled (disabled,
+    // deactivated with its object, destroy requested): equal counts mean nothing left since.
+    std::uint64_t leaveCount() const { return leaveCount_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Object names joined by '/' from a root object of any loaded scene; first match in load order.
     GameObject* findByPath(std::string_view path) const;
@@ -90,6 +95,7 @@ public:
     T& addModule(std::unique_ptr<T> module) {
         T& ref = *module;
         modules_.push_back(std::move(module));
+        moduleLookups_.clear();
         orderModules();
         return ref;
     }
@@ -97,10 +103,18 @@ public:
     const std::vector<EngineModule*>& modulesIn(FramePhase phase) const;
     template <class T>
     T* findModule() const {
-        for (const auto& m : modules_) {
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        // Components ask for their module every frame: an answer is kept per type (until the
+        // next module joins), so only the first question pays for the dynamic_casts.
+        const std::type_info* key = &typeid(T);
+        for (const ModuleLookup& known : moduleLookups_) {
+            if (known.type == key) return static_cast<T*>(known.module);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& m : modules_) {
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        }
+        moduleLookups_.push_back({key, found});
+        return found;
     }
 
     // Runs one frame of the given real length.
@@ -156,6 +170,11 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<FrameClock> clock_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    struct ModuleLookup {
+        const std::type_info* type;
+        void* module;  // the T* findModule<T> found, or null
+    };
+    mutable std::vector<ModuleLookup> moduleLookups_;
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::vector<std::vector<EngineModule*>> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -168,6 +187,7 @@ private:
     // objects are removed.
     mutable std::vector<GameObject*> hooked_;
     mutable bool hookedStale_ = true;
+    std::uint64_t leaveCount_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponents_;
     bool building_ = false;

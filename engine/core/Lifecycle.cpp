@@ -34,6 +34,7 @@ void Engine::disableHooks(Component& c) {
 }
 
 void Engine::setActiveInHierarchy(GameObject& o, bool active) {
+    ++leaveCount_;
     o.activeInHierarchy_ = active;
     // Hooks may add components: walk by index.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -65,6 +66,7 @@ void Engine::componentAdded(Component& c) {
 }
 
 void Engine::componentEnabledChanged(Component& c) {
+    ++leaveCount_;
     if (!c.owner_->activeInHierarchy_ || c.destroyRequested_) return;
     if (c.enabled_) {
         enableHooks(c);
@@ -74,6 +76,7 @@ void Engine::componentEnabledChanged(Component& c) {
 }
 
 void Engine::markDestroyed(GameObject& o) {
+    ++leaveCount_;
     o.destroyRequested_ = true;
     for (auto& c : o.components_) c->destroyRequested_ = true;
     for (GameObject* child : o.children_) markDestroyed(*child);
@@ -88,6 +91,7 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Destroy(Component& component) {
     if (component.destroyRequested_) return;
+    ++leaveCount_;
     component.destroyRequested_ = true;
     destroyComponents_.push_back(&component);
 }
@@ -101,6 +105,7 @@ void Engine::finalizeComponent(Component& c) {
 }
 
 void Engine::destroyTree(GameObject& o) {
+    ++leaveCount_;
     // Disable first (children after their parent), then destroy, then forget.
     if (o.activeInHierarchy_) {
         o.activeInHierarchy_ = false;

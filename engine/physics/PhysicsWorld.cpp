@@ -65,14 +65,31 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 void PhysicsWorld::syncColliders() {
-    for (Collider* c : state_->colliders) syncCollider(*c->slot_, false);
-    state_->bodiesChanged = false;
+    WorldState& w = *state_;
+    if (w.bodiesChanged) {
+        for (Collider* c : w.colliders) syncCollider(*c->slot_, false);
+        w.bodiesChanged = false;
+        return;
+    }
+    for (Collider* c : w.colliders) {
+        ColliderSlot& slot = *c->slot_;
+        // Most of a level's colliders are static and never move: they are passed over here,
+        // without a call, when their transform and their own values stand still.
+        if (slot.restingStatic() && slot.transform->changeCount() == slot.seenChange && c->isTrigger == slot.trigger &&
+            c->center == slot.cachedCenter && c->shapeFor(slot.cachedAbsScale) == slot.desc) {
+            continue;
+        }
+        syncCollider(slot, false);
+    }
 }
 
 void PhysicsWorld::dropLeavers() {
     // Destroys requested during this frame's earlier steps: their hooks come only at the end of
     // the frame, but they stop taking part now.
     WorldState& w = *state_;
+    // Nothing can have left while the engine's leave count stands still.
+    if (engine_.leaveCount() == w.seenLeaveCount) return;
+    w.seenLeaveCount = engine_.leaveCount();
     w.leaving.clear();
     for (Collider* c : w.colliders) {
         if (!c->isActiveAndEnabled()) w.leaving.push_back(c);
@@ -95,6 +112,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     WorldState& w = *state_;
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &c;
+    slot->transform = &c.transform();
     slot->controller = dynamic_cast<CharacterController*>(&c);
     slot->probe.setUserPointer(slot.get());
     slot->probe.setActivationState(DISABLE_DEACTIVATION);
