@@ -22,6 +22,13 @@ using physics_detail::WorldState;
 
 namespace physics_detail {
 
+namespace {
+// The trigger world's broadphase grows a moving probe's box ahead of its motion, so a racer is
+// re-placed in the tree every few steps instead of every step. Pairs only ever gain candidates
+// by it; whether a pair overlaps is decided by the shapes themselves (findOverlaps).
+constexpr btScalar kTriggerPrediction = 8.0f;
+}  // namespace
+
 WorldState::WorldState() {
     sphereBox.registerWith(dispatcher);
     sphereBox.registerWith(triggerDispatcher);
@@ -30,6 +37,7 @@ WorldState::WorldState() {
     // Bounds are refreshed for what is awake only; static objects and probes sleep (PhysicsSync).
     dynamics.setForceUpdateAllAabbs(false);
     triggers.setForceUpdateAllAabbs(false);
+    triggerBroadphase.setVelocityPrediction(kTriggerPrediction);
 }
 
 }  // namespace physics_detail
