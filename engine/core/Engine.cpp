@@ -106,11 +106,19 @@ void Engine::collectLive(std::vector<Component*>& out, unsigned hook) const {
     }
 }
 
+const std::vector<Component*>& Engine::livePass(unsigned hook) {
+    LivePass& pass = livePasses_[hook == kFixedUpdateHook ? 0 : hook == kUpdateHook ? 1 : 2];
+    if (pass.seen != liveChanges_ || hookedStale_) {
+        collectLive(pass.components, hook);
+        pass.seen = liveChanges_;
+    }
+    return pass.components;
+}
+
 template <class Fn>
 void Engine::forEachLive(unsigned hook, std::string_view hookName, Fn&& fn) {
-    collectLive(passScratch_, hook);
     // What a pass deactivates, disables or destroys is skipped for the rest of it.
-    for (Component* c : passScratch_) {
+    for (Component* c : livePass(hook)) {
         if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) guardHook(*c, hookName, [&] { fn(*c); });
     }
 }
@@ -211,6 +219,7 @@ void Engine::runPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->enabled_ || c->destroyRequested_ || !c->owner_->activeInHierarchy_) continue;
             c->started_ = true;
+            ++liveChanges_;
             guardHook(*c, "Start", [c] { c->Start(); });
         }
         startScratch_.clear();

@@ -15,6 +15,7 @@
 #include "engine/reflect/StaticState.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -63,9 +64,9 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
-    // Grows whenever a component may have stopped being active and enabled (disabled,
-    // deactivated with its object, destroy requested): equal counts mean nothing left since.
-    std::uint64_t leaveCount() const { return leaveCount_; }
+    // Grows whenever a component or object may have changed whether it is active, enabled,
+    // started, destroyed or carries frame hooks: equal counts mean none of that happened since.
+    std::uint64_t liveChangeCount() const { return liveChanges_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Object names joined by '/' from a root object of any loaded scene; first match in load order.
     GameObject* findByPath(std::string_view path) const;
@@ -142,6 +143,7 @@ private:
     void orderModules();
     void runPendingStarts();
     void collectLive(std::vector<Component*>& out, unsigned hook) const;
+    const std::vector<Component*>& livePass(unsigned hook);
     template <class Fn>
     void forEachLive(unsigned hook, std::string_view hookName, Fn&& fn);
     void enableHooks(Component& c);
@@ -181,13 +183,19 @@ private:
 
     std::vector<WeakRef<Component>> startQueue_;
     std::vector<WeakRef<Component>> startScratch_;
-    std::vector<Component*> passScratch_;
+    // What each frame pass (FixedUpdate, Update, LateUpdate) calls, as of liveChanges_ when it
+    // was collected: a steady race calls the same components frame after frame.
+    struct LivePass {
+        std::vector<Component*> components;
+        std::uint64_t seen = ~std::uint64_t{0};
+    };
+    std::array<LivePass, 3> livePasses_;
     // The objects of objects_, in order, that carry a component with frame hooks: the passes
     // skip the many that carry none (model parts, UI). Rebuilt after a component is added or
     // objects are removed.
     mutable std::vector<GameObject*> hooked_;
     mutable bool hookedStale_ = true;
-    std::uint64_t leaveCount_ = 0;
+    std::uint64_t liveChanges_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponents_;
     bool building_ = false;

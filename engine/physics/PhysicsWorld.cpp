@@ -95,9 +95,9 @@ void PhysicsWorld::dropLeavers() {
     // Destroys requested during this frame's earlier steps: their hooks come only at the end of
     // the frame, but they stop taking part now.
     WorldState& w = *state_;
-    // Nothing can have left while the engine's leave count stands still.
-    if (engine_.leaveCount() == w.seenLeaveCount) return;
-    w.seenLeaveCount = engine_.leaveCount();
+    // Nothing can have left while the engine's count of live changes stands still.
+    if (engine_.liveChangeCount() == w.seenLiveChanges) return;
+    w.seenLiveChanges = engine_.liveChangeCount();
     w.leaving.clear();
     for (Collider* c : w.colliders) {
         if (!c->isActiveAndEnabled()) w.leaving.push_back(c);

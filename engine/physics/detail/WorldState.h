@@ -52,7 +52,7 @@ struct WorldState {
     bool bodiesChanged = false;
     std::uint64_t nextOrder = 1;
     TriggerPairs pairs;
-    std::uint64_t seenLeaveCount = ~std::uint64_t{0};  // the engine's leaveCount() at the last scan
+    std::uint64_t seenLiveChanges = ~std::uint64_t{0};  // the engine's liveChangeCount() at the last scan
     std::vector<Collider*> leaving;  // scratch
     std::vector<Rigidbody*> leavingBodies;
 };
