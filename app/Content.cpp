@@ -14,7 +14,7 @@ void installContent(Engine& engine) {
     game::registerGameComponents(engine);
     menus::registerMenuComponents(engine);
     // The player's sound switch holds from the first frame on, whatever scene opens first.
-    menus::SoundToggle::applyStored(engine);
+    screens::SoundToggle::applyStored(engine);
 }
 
 }  // namespace mr::app

@@ -30,7 +30,7 @@ namespace mr::game {
 void registerGameComponents(Engine& engine) {
     TypeRegistry& types = engine.types();
     if (types.find("GamePlay")) return;  // already registered with this engine
-    menus::registerScreenComponents(engine);
+    screens::registerScreenComponents(engine);
     types.add<GameManager>("GameManager");
     types.add<GamePlay>("GamePlay");
     types.add<LevelController>("LevelController");

@@ -24,7 +24,7 @@ namespace mr::menus {
 void registerMenuComponents(Engine& engine) {
     TypeRegistry& types = engine.types();
     if (types.find("MainMenu")) return;  // already registered with this engine
-    registerScreenComponents(engine);
+    screens::registerScreenComponents(engine);
     types.add<MainMenu>("MainMenu");
     types.add<LevelSelection>("LevelSelection");
     types.add<charcterSelection>("charcterSelection");

@@ -2,7 +2,7 @@
 
 #include "engine/reflect/FieldCodec.h"
 
-namespace mr::menus {
+namespace mr::screens {
 
 std::shared_ptr<const ValueCodec> checkedObjectListCodec(EntryRule rule) {
     const auto base = reflect_detail::codecFor<ObjectList>();
@@ -30,4 +30,4 @@ std::shared_ptr<const ValueCodec> checkedObjectListCodec(EntryRule rule) {
     return codec;
 }
 
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace mr::menus {
+namespace mr::screens {
 
 using ObjectList = std::vector<WeakRef<GameObject>>;
 
@@ -46,4 +46,4 @@ FieldInfo checkedObjectList(std::string name, ObjectList T::*member, EntryRule r
                                         &TypeBuilder<T>::ownerOf);
 }
 
-}  // namespace mr::menus
+}  // namespace mr::screens

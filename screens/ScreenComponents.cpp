@@ -7,7 +7,7 @@
 #include "screens/timed/EnableObjectAfterDelay.h"
 #include "screens/timed/SortEnableObjectAfterDelay.h"
 
-namespace mr::menus {
+namespace mr::screens {
 
 void registerScreenComponents(Engine& engine) {
     TypeRegistry& types = engine.types();
@@ -19,4 +19,4 @@ void registerScreenComponents(Engine& engine) {
     types.add<SortEnableObjectAfterDelay>("SortEnableObjectAfterDelay");
 }
 
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draws the pictures of the README into docs/images/ with `morphrace screenshot`: the main menu, a
-# level in play with its HUD, a zone sign, the wrong-form cue, the level-complete panel, the ads
-# test harness, the rating dialog, the nineteen vehicle forms side by side, and an interstitial
-# and a banner of the ads sandbox. Each run starts from a fresh install and a fixed clock, so the
+# level in play with its HUD, a zone sign, the wrong-form cue, the level-complete panel with its
+# coin multiplier before and after the rewarded video, the ads test harness, the rating dialog,
+# the nineteen vehicle forms side by side, and an interstitial and a banner of the ads sandbox. Each run starts from a fresh install and a fixed clock, so the
 # pictures come out the same every time.
 #   scripts/screenshots.sh            (uses build/bin/morphrace; MORPHRACE=path picks another)
 # Without a display it runs under xvfb-run (package xvfb).
@@ -69,13 +69,36 @@ cat > "$tmp/wrong.jsonl" <<'JSON'
 JSON
 shoot --scene Gameplay --script "$tmp/wrong.jsonl" "${portrait[@]}" --out "$out/wrong-form.png"
 
-# The same race as the level picture, won: the level-complete panel with its summary line.
+# The same race as the level picture, won: the level-complete panel with its summary line and
+# the coin multiplier, its pointer sweeping the bar. The level's base coin count is drawn at
+# random when the level is won; the picture sets it to 4.
 cp "$tmp/level.jsonl" "$tmp/complete.jsonl"
 cat >> "$tmp/complete.jsonl" <<'JSON'
 {"cmd":"call","path":"GamePlay","component":"GamePlay","method":"winGame"}
+{"cmd":"static","class":"constant","field":"gameplaycoinConter","value":4}
 {"cmd":"advance","seconds":1.5}
 JSON
 shoot --scene Gameplay --script "$tmp/complete.jsonl" "${portrait[@]}" --out "$out/level-complete.png"
+
+# The multiplier paid: the whole road from the splash scene (which brings the services layer),
+# 50 coins stored, the level won, the interstitial after the win watched, the pointer stopped by
+# the video button and the sandbox's rewarded video watched to its reward.
+cat > "$tmp/paid.jsonl" <<'JSON'
+{"cmd":"until","scene":"Menu","max_seconds":10}
+{"cmd":"prefs","op":"set_int","key":"Coins","value":50}
+{"cmd":"step","frames":2}
+{"cmd":"click","path":"MenuCanvas/MainMenuPanel/PlayButton"}
+{"cmd":"until","scene":"Gameplay","max_seconds":10}
+JSON
+cat "$tmp/level.jsonl" >> "$tmp/paid.jsonl"
+cat >> "$tmp/paid.jsonl" <<'JSON'
+{"cmd":"call","path":"GamePlay","component":"GamePlay","method":"winGame"}
+{"cmd":"static","class":"constant","field":"gameplaycoinConter","value":4}
+{"cmd":"advance","seconds":4.9}
+{"cmd":"click","path":"Canvas/LevelCompletePanel/VideoButton"}
+{"cmd":"advance","seconds":3.5}
+JSON
+shoot --script "$tmp/paid.jsonl" "${portrait[@]}" --out "$out/level-complete-paid.png"
 
 # The ads test harness started on its own (its scene wakes its own services object), after a tap
 # on the SDK start and on the rating button: the layer's answers in the log view below.
@@ -102,7 +125,7 @@ shoot --scene SampleSceneForAds --script "$tmp/rating.jsonl" "${portrait[@]}" --
 # The nineteen forms in kind order (man first, tank last), left to right and row by row, in a
 # scene of their own beside the game's prefabs.
 mkdir -p "$tmp/assets/scenes"
-ln -s "$root/assets/prefabs" "$tmp/assets/prefabs"
+cp -r "$root/assets/prefabs" "$tmp/assets/prefabs"  # a link would lead outside the assets folder, which the loader refuses
 echo '{"scenes": ["scenes/Forms.json"]}' > "$tmp/assets/build.json"
 kinds=(Man Car SnowMobile Cycle Boat AirWing RocketCar Tractor DumpTruck Helicopter SkateBoard DirtBike Train
        CutterVan LawnMower Bulldozer FireTruck Driller Tank)

@@ -45,7 +45,7 @@ void VornFirebase::log(std::string_view msg) {
     if (VornUtility* facade = VornUtility::Instance()) facade->log(msg);
 }
 
-void VornFirebase::toMainThread(std::function<void()> work) {
+void VornFirebase::toMainThread(const char* what, std::function<void()> work) {
     if (std::this_thread::get_id() == mainThread_) {
         work();
         return;
@@ -53,7 +53,7 @@ void VornFirebase::toMainThread(std::function<void()> work) {
     std::weak_ptr<VornFirebase*> alive = alive_;
     engine_.mainThread().post([alive, work = std::move(work)] {
         if (alive.lock()) work();
-    });
+    }, what);
 }
 
 sdk::Platform* VornFirebase::platform() const { return sdk::platformOf(engine_); }
@@ -63,7 +63,7 @@ void VornFirebase::InitializeFirebase() {
     if (!sdks) return;
     sdks->remoteConfig().checkAndFixDependencies([this](sdk::DependencyStatus status) {
         // Handled on the main thread: it reads and writes the facade and the managers.
-        toMainThread([this, status] { onDependencies(status); });
+        toMainThread("VornFirebase::onDependencies", [this, status] { onDependencies(status); });
     });
 }
 
@@ -78,7 +78,7 @@ void VornFirebase::onDependencies(sdk::DependencyStatus status) {
     sdk::Platform* sdks = platform();
     if (!facade || !sdks) return;
     buildDefaults(*facade);
-    sdks->remoteConfig().setDefaults(*defaults_, [this] { toMainThread([this] { onDefaultsRegistered(); }); });
+    sdks->remoteConfig().setDefaults(*defaults_, [this] { toMainThread("VornFirebase::onDefaultsRegistered", [this] { onDefaultsRegistered(); }); });
 }
 
 void VornFirebase::buildDefaults(VornUtility& facade) {
@@ -113,7 +113,7 @@ void VornFirebase::onDefaultsRegistered() {
     sdk::Platform* sdks = platform();
     if (!facade || !facade->GetValuesFromFirebase || !sdks) return;
     sdks->remoteConfig().fetch(std::chrono::seconds(kFetchCacheExpirySeconds), [this](const sdk::FetchResult& fetchTask) {
-        toMainThread([this, fetchTask] { onFetched(fetchTask); });
+        toMainThread("VornFirebase::onFetched", [this, fetchTask] { onFetched(fetchTask); });
     });
 }
 
@@ -122,7 +122,7 @@ void VornFirebase::onFetched(const sdk::FetchResult& fetchTask) {
     if (!sdks) return;
     sdks->remoteConfig().activate([this, fetchTask](bool /*activated*/, std::optional<sdk::ActivateError> error) {
         if (error) return;  // nothing is applied and the app-open start-up is not signalled
-        toMainThread([this, fetchTask] { FetchComplete(fetchTask); });
+        toMainThread("VornFirebase::FetchComplete", [this, fetchTask] { FetchComplete(fetchTask); });
     });
 }
 

@@ -72,7 +72,7 @@ private:
     sdk::Analytics* openAnalytics();
     void signalOpenAdStart();
     // Runs `work` on the main thread: now when already there, else through the engine's queue.
-    void toMainThread(std::function<void()> work);
+    void toMainThread(const char* what, std::function<void()> work);
 
     Engine& engine_;
     std::optional<RemoteDefaults> defaults_;

@@ -102,7 +102,7 @@ void VornUtility::log(std::string_view msg) {
 
 UtcTime VornUtility::utcNow() const { return engine().time().utcNow(); }
 
-void VornUtility::onMainThread(std::function<void()> work) {
+void VornUtility::onMainThread(const char* what, std::function<void()> work) {
     if (std::this_thread::get_id() == mainThread_) {
         work();
         return;
@@ -110,7 +110,7 @@ void VornUtility::onMainThread(std::function<void()> work) {
     WeakRef<VornUtility> self(this);
     engine().mainThread().post([self, work = std::move(work)] {
         if (self.get()) work();
-    });
+    }, what);
 }
 
 VornBannersPort* VornUtility::banners() const { return engine().FindObjectOfType<VornBannersPort>(); }

@@ -160,7 +160,7 @@ public:
     void setLastAdShownTimeToNow() { lastAdShownTime.store(utcNow()); }
     // Runs `work` now when called on the main thread, else hands it to the main-thread queue; it
     // is dropped if this component is gone by then.
-    void onMainThread(std::function<void()> work);
+    void onMainThread(const char* what, std::function<void()> work);
 
     // The managers, found among the loaded objects; null when not in the scene.
     VornBannersPort* banners() const;

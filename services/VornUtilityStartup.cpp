@@ -83,7 +83,7 @@ void VornUtility::OnConsentInfoUpdated(std::optional<sdk::FormError> error) {
         StartFirebaseInitialization.store(true);
         return;
     }
-    onMainThread([this] {
+    onMainThread("VornUtility::OnConsentInfoUpdated", [this] {
         sdk::Platform* platform = sdk::platformOf(engine());
         if (!platform || !platform->consent().isConsentFormAvailable()) {
             StartFirebaseInitialization.store(true);
@@ -102,7 +102,7 @@ void VornUtility::OnLoadConsentForm(std::shared_ptr<sdk::ConsentForm> form, std:
         StartFirebaseInitialization.store(true);
         return;
     }
-    onMainThread([this, form = std::move(form)] {
+    onMainThread("VornUtility::OnLoadConsentForm", [this, form = std::move(form)] {
         _consentForm = form;
         sdk::Platform* platform = sdk::platformOf(engine());
         if (!_consentForm || !platform || platform->consent().consentStatus() != sdk::ConsentStatus::Required) {
@@ -156,7 +156,7 @@ void VornUtility::startAdsSdk() {
     if (platform) {
         WeakRef<VornUtility> self(this);
         platform->ads().initialize([self](const sdk::InitializationStatus&) {
-            if (VornUtility* facade = self.get()) facade->onMainThread([facade] { facade->onAdsSdkInitialized(); });
+            if (VornUtility* facade = self.get()) facade->onMainThread("VornUtility::onAdsSdkInitialized", [facade] { facade->onAdsSdkInitialized(); });
         });
     }
     if (VornReviewPort* review = reviewManager()) review->loadData();

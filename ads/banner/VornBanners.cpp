@@ -168,26 +168,26 @@ void VornBanners::hideBigBanner() {
 void VornBanners::attachSimpleHandlers(sdk::BannerView& view) {
     using B = VornBanners;
     simpleListeners_ = {
-        view.onAdLoaded.add(onFrameLoop<B>(*this, [](B& self) { self.SimpleHandleOnAdLoaded(); })),
+        view.onAdLoaded.add(onFrameLoop<B>(*this, "VornBanners::SimpleHandleOnAdLoaded", [](B& self) { self.SimpleHandleOnAdLoaded(); })),
         view.onAdLoadFailed.add(onFrameLoop<B, const sdk::AdError&>(
-            *this, [](B& self, const sdk::AdError& error) { self.SimpleHandleOnAdFailedToLoad(error); })),
-        view.onAdOpened.add(onFrameLoop<B>(*this, [](B& self) { self.SimpleHandleOnAdOpened(); })),
-        view.onAdClosed.add(onFrameLoop<B>(*this, [](B& self) { self.SimpleHandleOnAdClosed(); })),
+            *this, "VornBanners::SimpleHandleOnAdFailedToLoad", [](B& self, const sdk::AdError& error) { self.SimpleHandleOnAdFailedToLoad(error); })),
+        view.onAdOpened.add(onFrameLoop<B>(*this, "VornBanners::SimpleHandleOnAdOpened", [](B& self) { self.SimpleHandleOnAdOpened(); })),
+        view.onAdClosed.add(onFrameLoop<B>(*this, "VornBanners::SimpleHandleOnAdClosed", [](B& self) { self.SimpleHandleOnAdClosed(); })),
         view.onAdPaid.add(onFrameLoop<B, const sdk::AdValue&>(
-            *this, [](B& self, const sdk::AdValue& value) { self.onBannerAdPaid(value); })),
+            *this, "VornBanners::onBannerAdPaid", [](B& self, const sdk::AdValue& value) { self.onBannerAdPaid(value); })),
     };
 }
 
 void VornBanners::attachBigHandlers(sdk::BannerView& view) {
     using B = VornBanners;
     bigListeners_ = {
-        view.onAdLoaded.add(onFrameLoop<B>(*this, [](B& self) { self.BigHandleOnAdLoaded(); })),
+        view.onAdLoaded.add(onFrameLoop<B>(*this, "VornBanners::BigHandleOnAdLoaded", [](B& self) { self.BigHandleOnAdLoaded(); })),
         view.onAdLoadFailed.add(onFrameLoop<B, const sdk::AdError&>(
-            *this, [](B& self, const sdk::AdError& error) { self.BigHandleOnAdFailedToLoad(error); })),
-        view.onAdOpened.add(onFrameLoop<B>(*this, [](B& self) { self.BigHandleOnAdOpened(); })),
-        view.onAdClosed.add(onFrameLoop<B>(*this, [](B& self) { self.BigHandleOnAdClosed(); })),
+            *this, "VornBanners::BigHandleOnAdFailedToLoad", [](B& self, const sdk::AdError& error) { self.BigHandleOnAdFailedToLoad(error); })),
+        view.onAdOpened.add(onFrameLoop<B>(*this, "VornBanners::BigHandleOnAdOpened", [](B& self) { self.BigHandleOnAdOpened(); })),
+        view.onAdClosed.add(onFrameLoop<B>(*this, "VornBanners::BigHandleOnAdClosed", [](B& self) { self.BigHandleOnAdClosed(); })),
         view.onAdPaid.add(onFrameLoop<B, const sdk::AdValue&>(
-            *this, [](B& self, const sdk::AdValue& value) { self.onBigBannerAdPaid(value); })),
+            *this, "VornBanners::onBigBannerAdPaid", [](B& self, const sdk::AdValue& value) { self.onBigBannerAdPaid(value); })),
     };
 }
 

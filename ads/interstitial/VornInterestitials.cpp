@@ -62,7 +62,7 @@ void VornInterestitials::loadInterestitials() {
     sdkAds->loadInterstitial(
         f->Interestitial_Id, Interrequest,
         onFrameLoop<VornInterestitials, InterstitialPtr, std::optional<sdk::AdError>>(
-            *this, [](VornInterestitials& self, InterstitialPtr ad, std::optional<sdk::AdError> error) {
+            *this, "VornInterestitials::InterHandleAdLoadCompleted", [](VornInterestitials& self, InterstitialPtr ad, std::optional<sdk::AdError> error) {
                 self.InterHandleAdLoadCompleted(std::move(ad), std::move(error));
             }));
 }
@@ -86,14 +86,14 @@ void VornInterestitials::InterHandleAdLoadCompleted(InterstitialPtr ad, std::opt
 
 void VornInterestitials::attachHandlers(sdk::InterstitialAd& ad) {
     using I = VornInterestitials;
-    ad.onAdFullScreenContentOpened.add(onFrameLoop<I>(*this, [](I& self) { self.InterHandleAdOpening(); }));
-    ad.onAdFullScreenContentClosed.add(onFrameLoop<I>(*this, [](I& self) { self.InterHandleAdClosed(); }));
-    ad.onAdImpressionRecorded.add(onFrameLoop<I>(*this, [](I& self) { self.InterHandleAdRecorded(); }));
-    ad.onAdClicked.add(onFrameLoop<I>(*this, [](I& self) { self.InterHandleAdClicked(); }));
+    ad.onAdFullScreenContentOpened.add(onFrameLoop<I>(*this, "VornInterestitials::InterHandleAdOpening", [](I& self) { self.InterHandleAdOpening(); }));
+    ad.onAdFullScreenContentClosed.add(onFrameLoop<I>(*this, "VornInterestitials::InterHandleAdClosed", [](I& self) { self.InterHandleAdClosed(); }));
+    ad.onAdImpressionRecorded.add(onFrameLoop<I>(*this, "VornInterestitials::InterHandleAdRecorded", [](I& self) { self.InterHandleAdRecorded(); }));
+    ad.onAdClicked.add(onFrameLoop<I>(*this, "VornInterestitials::InterHandleAdClicked", [](I& self) { self.InterHandleAdClicked(); }));
     ad.onAdFullScreenContentFailed.add(onFrameLoop<I, const sdk::AdError&>(
-        *this, [](I& self, const sdk::AdError& error) { self.InterHandleAdFailedToShowAd(error); }));
+        *this, "VornInterestitials::InterHandleAdFailedToShowAd", [](I& self, const sdk::AdError& error) { self.InterHandleAdFailedToShowAd(error); }));
     ad.onAdPaid.add(onFrameLoop<I, const sdk::AdValue&>(
-        *this, [](I& self, const sdk::AdValue& value) { self.InterHandleAdOnAdPaid(value); }));
+        *this, "VornInterestitials::InterHandleAdOnAdPaid", [](I& self, const sdk::AdValue& value) { self.InterHandleAdOnAdPaid(value); }));
 }
 
 void VornInterestitials::InterHandleAdOpening() {

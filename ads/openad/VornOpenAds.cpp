@@ -170,7 +170,7 @@ void VornOpenAds::LoadOpenAds() {
     if (!sdkAds) return;
     sdkAds->loadAppOpen(_OpenAdID, engine().screen().orientation, request,
                         onFrameLoop<VornOpenAds, AppOpenPtr, std::optional<sdk::AdError>>(
-                            *this, [](VornOpenAds& self, AppOpenPtr ad, std::optional<sdk::AdError> error) {
+                            *this, "VornOpenAds::HandleAdLoadCompleted", [](VornOpenAds& self, AppOpenPtr ad, std::optional<sdk::AdError> error) {
                                 self.HandleAdLoadCompleted(std::move(ad), std::move(error));
                             }));
 }
@@ -248,12 +248,12 @@ void VornOpenAds::attachHandlers(sdk::AppOpenAd& ad) {
         ad.onAdPaid.remove(listeners_[4]);
     }
     listeners_ = {
-        ad.onAdFullScreenContentClosed.add(onFrameLoop<O>(*this, [](O& self) { self.HandleAdDidDismissFullScreenContent(); })),
+        ad.onAdFullScreenContentClosed.add(onFrameLoop<O>(*this, "VornOpenAds::HandleAdDidDismissFullScreenContent", [](O& self) { self.HandleAdDidDismissFullScreenContent(); })),
         ad.onAdFullScreenContentFailed.add(onFrameLoop<O, const sdk::AdError&>(
-            *this, [](O& self, const sdk::AdError& error) { self.HandleAdFailedToPresentFullScreenContent(error); })),
-        ad.onAdFullScreenContentOpened.add(onFrameLoop<O>(*this, [](O& self) { self.HandleAdDidPresentFullScreenContent(); })),
-        ad.onAdImpressionRecorded.add(onFrameLoop<O>(*this, [](O& self) { self.HandleAdDidRecordImpression(); })),
-        ad.onAdPaid.add(onFrameLoop<O, const sdk::AdValue&>(*this, [](O& self, const sdk::AdValue& value) { self.HandlePaidEvent(value); })),
+            *this, "VornOpenAds::HandleAdFailedToPresentFullScreenContent", [](O& self, const sdk::AdError& error) { self.HandleAdFailedToPresentFullScreenContent(error); })),
+        ad.onAdFullScreenContentOpened.add(onFrameLoop<O>(*this, "VornOpenAds::HandleAdDidPresentFullScreenContent", [](O& self) { self.HandleAdDidPresentFullScreenContent(); })),
+        ad.onAdImpressionRecorded.add(onFrameLoop<O>(*this, "VornOpenAds::HandleAdDidRecordImpression", [](O& self) { self.HandleAdDidRecordImpression(); })),
+        ad.onAdPaid.add(onFrameLoop<O, const sdk::AdValue&>(*this, "VornOpenAds::HandlePaidEvent", [](O& self, const sdk::AdValue& value) { self.HandlePaidEvent(value); })),
     };
     handlersOn_ = Openad;
 }

@@ -78,7 +78,7 @@ void VornRewardedInterestitial::loadRewardedInterestitial() {
     sdkAds->loadRewardedInterstitial(
         f->RewardedInterestitial_Id, RewardedInterRequest,
         onFrameLoop<R, RewardedInterPtr, std::optional<sdk::AdError>>(
-            *this, [](R& self, RewardedInterPtr ad, std::optional<sdk::AdError> error) {
+            *this, "VornRewardedInterestitial::adLoadCallback", [](R& self, RewardedInterPtr ad, std::optional<sdk::AdError> error) {
                 self.adLoadCallback(std::move(ad), std::move(error));
             }));
 }
@@ -97,12 +97,12 @@ void VornRewardedInterestitial::adLoadCallback(RewardedInterPtr ad, std::optiona
 void VornRewardedInterestitial::attachHandlers(sdk::RewardedInterstitialAd& ad) {
     using R = VornRewardedInterestitial;
     ad.onAdFullScreenContentFailed.add(onFrameLoop<R, const sdk::AdError&>(
-        *this, [](R& self, const sdk::AdError& error) { self.RewardedInterHandleAdFailedToPresent(error); }));
-    ad.onAdFullScreenContentOpened.add(onFrameLoop<R>(*this, [](R& self) { self.RewardedInterHandleAdDidPresent(); }));
-    ad.onAdFullScreenContentClosed.add(onFrameLoop<R>(*this, [](R& self) { self.RewardedInterHandleAdDidDismiss(); }));
+        *this, "VornRewardedInterestitial::RewardedInterHandleAdFailedToPresent", [](R& self, const sdk::AdError& error) { self.RewardedInterHandleAdFailedToPresent(error); }));
+    ad.onAdFullScreenContentOpened.add(onFrameLoop<R>(*this, "VornRewardedInterestitial::RewardedInterHandleAdDidPresent", [](R& self) { self.RewardedInterHandleAdDidPresent(); }));
+    ad.onAdFullScreenContentClosed.add(onFrameLoop<R>(*this, "VornRewardedInterestitial::RewardedInterHandleAdDidDismiss", [](R& self) { self.RewardedInterHandleAdDidDismiss(); }));
     ad.onAdPaid.add(onFrameLoop<R, const sdk::AdValue&>(
-        *this, [](R& self, const sdk::AdValue& value) { self.RewardedInterHandlePaidEvent(value); }));
-    ad.onAdClicked.add(onFrameLoop<R>(*this, [](R& self) { self.onAdClicked(); }));
+        *this, "VornRewardedInterestitial::RewardedInterHandlePaidEvent", [](R& self, const sdk::AdValue& value) { self.RewardedInterHandlePaidEvent(value); }));
+    ad.onAdClicked.add(onFrameLoop<R>(*this, "VornRewardedInterestitial::onAdClicked", [](R& self) { self.onAdClicked(); }));
 }
 
 void VornRewardedInterestitial::HandleUserEarnedReward(std::optional<sdk::Reward> reward) {
@@ -162,7 +162,7 @@ void VornRewardedInterestitial::showRewardedIntertitial(std::function<void()> re
         RewardedInterPtr ad = rewardedInterstitialAd;
         using R = VornRewardedInterestitial;
         ad->show(onFrameLoop<R, std::optional<sdk::Reward>>(
-            *this, [](R& self, std::optional<sdk::Reward> reward) { self.HandleUserEarnedReward(std::move(reward)); }));
+            *this, "VornRewardedInterestitial::HandleUserEarnedReward", [](R& self, std::optional<sdk::Reward> reward) { self.HandleUserEarnedReward(std::move(reward)); }));
         return;
     }
     mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);

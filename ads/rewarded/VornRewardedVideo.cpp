@@ -70,7 +70,7 @@ void VornRewardedVideo::loadRewardedVideoAds() {
     if (!sdkAds) return;
     sdkAds->loadRewarded(currentRewardVideoAdID, RewardedAdRequest,
                          onFrameLoop<VornRewardedVideo, RewardedPtr, std::optional<sdk::AdError>>(
-                             *this, [](VornRewardedVideo& self, RewardedPtr ad, std::optional<sdk::AdError> error) {
+                             *this, "VornRewardedVideo::HandleRewardedAdLoaded", [](VornRewardedVideo& self, RewardedPtr ad, std::optional<sdk::AdError> error) {
                                  self.HandleRewardedAdLoaded(std::move(ad), std::move(error));
                              }));
 }
@@ -95,14 +95,14 @@ void VornRewardedVideo::HandleRewardedAdLoaded(RewardedPtr ad, std::optional<sdk
 
 void VornRewardedVideo::attachHandlers(sdk::RewardedAd& ad) {
     using R = VornRewardedVideo;
-    ad.onAdFullScreenContentOpened.add(onFrameLoop<R>(*this, [](R& self) { self.HandleRewardedAdOpening(); }));
-    ad.onAdFullScreenContentClosed.add(onFrameLoop<R>(*this, [](R& self) { self.HandleRewardedAdClosed(); }));
-    ad.onAdImpressionRecorded.add(onFrameLoop<R>(*this, [](R& self) { self.HandleRewardedAdImpressionRecorded(); }));
-    ad.onAdClicked.add(onFrameLoop<R>(*this, [](R& self) { self.HandleRewardedAdClicked(); }));
+    ad.onAdFullScreenContentOpened.add(onFrameLoop<R>(*this, "VornRewardedVideo::HandleRewardedAdOpening", [](R& self) { self.HandleRewardedAdOpening(); }));
+    ad.onAdFullScreenContentClosed.add(onFrameLoop<R>(*this, "VornRewardedVideo::HandleRewardedAdClosed", [](R& self) { self.HandleRewardedAdClosed(); }));
+    ad.onAdImpressionRecorded.add(onFrameLoop<R>(*this, "VornRewardedVideo::HandleRewardedAdImpressionRecorded", [](R& self) { self.HandleRewardedAdImpressionRecorded(); }));
+    ad.onAdClicked.add(onFrameLoop<R>(*this, "VornRewardedVideo::HandleRewardedAdClicked", [](R& self) { self.HandleRewardedAdClicked(); }));
     ad.onAdFullScreenContentFailed.add(onFrameLoop<R, const sdk::AdError&>(
-        *this, [](R& self, const sdk::AdError& error) { self.HandleRewardedAdFailedToShow(error); }));
+        *this, "VornRewardedVideo::HandleRewardedAdFailedToShow", [](R& self, const sdk::AdError& error) { self.HandleRewardedAdFailedToShow(error); }));
     ad.onAdPaid.add(
-        onFrameLoop<R, const sdk::AdValue&>(*this, [](R& self, const sdk::AdValue& value) { self.HandleRewardedAdPaid(value); }));
+        onFrameLoop<R, const sdk::AdValue&>(*this, "VornRewardedVideo::HandleRewardedAdPaid", [](R& self, const sdk::AdValue& value) { self.HandleRewardedAdPaid(value); }));
 }
 
 void VornRewardedVideo::HandleUserEarnedReward(std::optional<sdk::Reward> reward) {
@@ -170,7 +170,7 @@ void VornRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCom
     rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
     RewardedPtr ad = rewardedVideoAd;
     ad->show(onFrameLoop<VornRewardedVideo, std::optional<sdk::Reward>>(
-        *this, [](VornRewardedVideo& self, std::optional<sdk::Reward> reward) { self.HandleUserEarnedReward(std::move(reward)); }));
+        *this, "VornRewardedVideo::HandleUserEarnedReward", [](VornRewardedVideo& self, std::optional<sdk::Reward> reward) { self.HandleUserEarnedReward(std::move(reward)); }));
 }
 
 void VornRewardedVideo::Update() {

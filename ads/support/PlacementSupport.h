@@ -34,20 +34,21 @@ inline const char* boolText(bool value) { return value ? "True" : "False"; }
 // Called on the main thread (the main-thread delivery, or the SDK calling back at once) it runs
 // straight away; called on an SDK thread it is handed to the engine's main-thread queue and runs
 // at the start of the next frame, which is when the main-thread delivery would have run it. It is
-// dropped when the owner is gone by then. The SDK thread touches nothing but the queue.
+// dropped when the owner is gone by then. The SDK thread touches nothing but the queue. `what`
+// ("VornBanners::SimpleHandleOnAdLoaded") names the job in the queue's log if the handler throws.
 template <class Owner, class... Args, class Handler>
-std::function<void(Args...)> onFrameLoop(Owner& owner, Handler handler) {
+std::function<void(Args...)> onFrameLoop(Owner& owner, const char* what, Handler handler) {
     MainThreadQueue* queue = &owner.engine().mainThread();
     const std::thread::id mainThread = std::this_thread::get_id();
     WeakRef<Owner> self(&owner);
-    return [queue, mainThread, self, handler](Args... args) {
+    return [queue, mainThread, self, what, handler](Args... args) {
         if (std::this_thread::get_id() == mainThread) {
             if (Owner* o = self.get()) handler(*o, args...);
             return;
         }
         queue->post([self, handler, copied = std::make_tuple(std::decay_t<Args>(args)...)] {
             if (Owner* o = self.get()) std::apply([&](const auto&... a) { handler(*o, a...); }, copied);
-        });
+        }, what);
     };
 }
 

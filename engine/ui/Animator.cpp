@@ -1,6 +1,7 @@
 #include "engine/ui/Animator.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAnimationModule.h"
 
 #include <cmath>
@@ -16,6 +17,7 @@ float Animator::pingPong(float phase) {
 
 void Animator::captureBase() {
     basePosition_ = transform().localPosition();
+    if (const auto* rect = GetComponent<RectTransform>()) baseAnchoredPosition_ = rect->anchoredPosition;
     baseScale_ = transform().localScale();
     baseRotation_ = transform().localRotation();
     hasBase_ = true;
@@ -31,7 +33,13 @@ void Animator::advance(float dt) {
     Transform& t = transform();
     switch (clip) {
     case Clip::PingPongScale: t.setLocalScale(baseScale_ + offset); break;
-    case Clip::PingPongPosition: t.setLocalPosition(basePosition_ + offset); break;
+    case Clip::PingPongPosition:
+        if (auto* rect = GetComponent<RectTransform>()) {
+            rect->anchoredPosition = baseAnchoredPosition_ + glm::vec2(offset);
+        } else {
+            t.setLocalPosition(basePosition_ + offset);
+        }
+        break;
     case Clip::PingPongRotation: t.setLocalRotation(baseRotation_ * quatFromEulerDegrees(offset)); break;
     case Clip::None: break;
     }

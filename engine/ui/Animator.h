@@ -3,6 +3,9 @@
 // enough for a pulsing button or a pointer that sweeps across a bar. The pose it starts from is
 // taken when it first plays; the offset goes 0 -> +amplitude -> -amplitude -> 0 at constant speed
 // over one period. Disabling the component or StopPlayback freezes the object where it is.
+// On a user-interface element (an object with a RectTransform) the position clip moves the rect's
+// anchoredPosition, in canvas pixels with y down, since that is what places the rect, what the
+// front end draws and what its 2D collider follows; elsewhere it moves the local position.
 // UiAnimationModule drives every animator once per frame, after the tweens.
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -19,8 +22,9 @@ public:
     static void describe(TypeBuilder<Animator>& t);
 
     Clip clip = Clip::None;
-    // PingPongScale: added to the local scale; PingPongPosition: added to the local position;
-    // PingPongRotation: Euler degrees turned from the local rotation.
+    // PingPongScale: added to the local scale; PingPongPosition: added to the local position, or
+    // its x and y to a RectTransform's anchoredPosition; PingPongRotation: Euler degrees turned
+    // from the local rotation.
     glm::vec3 amplitude{0.0f};
     float period = 1.0f;    // seconds for one full back-and-forth
     bool unscaled = false;  // run on real time, unaffected by the time scale
@@ -46,6 +50,7 @@ private:
     bool hasBase_ = false;
     bool registered_ = false;
     glm::vec3 basePosition_{0.0f};
+    glm::vec2 baseAnchoredPosition_{0.0f};
     glm::vec3 baseScale_{1.0f};
     glm::quat baseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -143,7 +143,7 @@ void GamePlay::ResponePositonPlayer() {
 }
 
 void GamePlay::click() {
-    menus::soundManager::playClick();
+    screens::soundManager::playClick();
 }
 
 void GamePlay::startbtnPressed() {

@@ -85,6 +85,6 @@ void MainMenu::setPlayerPrefs() {
     }
 }
 
-void MainMenu::click() { soundManager::playClick(); }
+void MainMenu::click() { screens::soundManager::playClick(); }
 
 }  // namespace mr::menus

@@ -11,7 +11,7 @@ using game::constant;
 
 namespace {
 
-EntryRule levelEntries() {
+screens::EntryRule levelEntries() {
     return {1, [] { return static_cast<std::size_t>(constant::totallevel < 0 ? 0 : constant::totallevel) + 1; },
             "one per level, from level 1 to the number of levels"};
 }
@@ -19,9 +19,9 @@ EntryRule levelEntries() {
 }  // namespace
 
 void LevelSelection::describe(TypeBuilder<LevelSelection>& t) {
-    t.field(checkedObjectList("unlocklevels", &LevelSelection::unlocklevels, levelEntries()))
+    t.field(screens::checkedObjectList("unlocklevels", &LevelSelection::unlocklevels, levelEntries()))
         .required()
-        .field(checkedObjectList("lockedlevels", &LevelSelection::lockedlevels, levelEntries()))
+        .field(screens::checkedObjectList("lockedlevels", &LevelSelection::lockedlevels, levelEntries()))
         .required()
         .field("temp", &LevelSelection::temp);
 }
@@ -33,7 +33,7 @@ void LevelSelection::OnEnable() {
 
 void LevelSelection::activeLevel() {
     for (std::int32_t i = 1; i <= constant::totallevel; ++i) {
-        const char* missing = !entryAt(unlocklevels, i) ? "unlocklevels" : !entryAt(lockedlevels, i) ? "lockedlevels" : nullptr;
+        const char* missing = !screens::entryAt(unlocklevels, i) ? "unlocklevels" : !screens::entryAt(lockedlevels, i) ? "lockedlevels" : nullptr;
         if (missing) {
             log().error("LevelSelection on '" + gameObject().path() + "': field '" + missing + "' has no entry for level " +
                         std::to_string(i) + "; the level list is left as it was");
@@ -42,8 +42,8 @@ void LevelSelection::activeLevel() {
     }
     for (std::int32_t i = 1; i <= constant::totallevel; ++i) {
         const bool unlocked = i <= temp;
-        entryAt(unlocklevels, i)->SetActive(unlocked);
-        entryAt(lockedlevels, i)->SetActive(!unlocked);
+        screens::entryAt(unlocklevels, i)->SetActive(unlocked);
+        screens::entryAt(lockedlevels, i)->SetActive(!unlocked);
     }
 }
 

@@ -17,8 +17,8 @@ public:
     // count: the list does not follow the stored level.
     static constexpr std::int32_t kUnlockedCount = 2;
 
-    ObjectList unlocklevels;
-    ObjectList lockedlevels;
+    screens::ObjectList unlocklevels;
+    screens::ObjectList lockedlevels;
     std::int32_t temp = 0;  // levels shown unlocked
 
     void OnEnable() override;

@@ -11,7 +11,7 @@ class NextLevelMark : public Behaviour {
 public:
     static void describe(TypeBuilder<NextLevelMark>& t);
 
-    ObjectList marks;  // the mark of level n at index n; index 0 is not a level
+    screens::ObjectList marks;  // the mark of level n at index n; index 0 is not a level
 
     void OnEnable() override;
 };

@@ -14,17 +14,17 @@ using game::constant;
 
 namespace {
 
-EntryRule characterEntries(const char* why) {
+screens::EntryRule characterEntries(const char* why) {
     return {1, [] { return std::size_t{2}; }, why};
 }
 
 }  // namespace
 
 void charcterSelection::describe(TypeBuilder<charcterSelection>& t) {
-    t.field(checkedObjectList("players", &charcterSelection::players,
+    t.field(screens::checkedObjectList("players", &charcterSelection::players,
                               characterEntries("character n at index n, at least characters 0 and 1")))
         .required()
-        .field(checkedObjectList("propertiesPanel", &charcterSelection::propertiesPanel,
+        .field(screens::checkedObjectList("propertiesPanel", &charcterSelection::propertiesPanel,
                                  characterEntries("the details panel of character n at index n")))
         .required()
         .field("prices", &charcterSelection::prices)
@@ -107,9 +107,9 @@ void charcterSelection::Onoffallcharcters(std::int32_t charno) {
 
 bool charcterSelection::canShow(std::int32_t charno) const {
     std::string missing;
-    if (!entryAt(players, charno)) {
+    if (!screens::entryAt(players, charno)) {
         missing = "field 'players' has no entry for character " + std::to_string(charno);
-    } else if (!entryAt(propertiesPanel, charno)) {
+    } else if (!screens::entryAt(propertiesPanel, charno)) {
         missing = "field 'propertiesPanel' has no entry for character " + std::to_string(charno);
     } else if (static_cast<std::size_t>(charno) >= prices.size()) {
         missing = "field 'prices' has no entry for character " + std::to_string(charno);
@@ -122,10 +122,10 @@ bool charcterSelection::canShow(std::int32_t charno) const {
 }
 
 void charcterSelection::hideAll() {
-    for (const auto& p : players) setActive(p, false);
-    for (const auto& p : propertiesPanel) setActive(p, false);
+    for (const auto& p : players) screens::setActive(p, false);
+    for (const auto& p : propertiesPanel) screens::setActive(p, false);
 }
 
-void charcterSelection::click() { soundManager::playClick(); }
+void charcterSelection::click() { screens::soundManager::playClick(); }
 
 }  // namespace mr::menus

@@ -19,8 +19,8 @@ class charcterSelection : public Behaviour {
 public:
     static void describe(TypeBuilder<charcterSelection>& t);
 
-    ObjectList players;          // character n at index n; index 0 is never shown
-    ObjectList propertiesPanel;  // details panel of each character
+    screens::ObjectList players;          // character n at index n; index 0 is never shown
+    screens::ObjectList propertiesPanel;  // details panel of each character
     std::vector<std::int32_t> prices;
     WeakRef<Text> pricetxt;
     std::int32_t currectchar = 0;  // the shown character

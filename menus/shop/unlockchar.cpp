@@ -16,8 +16,8 @@ void unlockchar::OnEnable() {
     // Exactly 1 means unlocked; any other stored value is locked.
     const bool unlocked = constant::getPlayerPrefs(engine().prefs(), constant::unlockCharcter, charID) == 1;
     if (unlocked) constant::currentPlayer = charID;
-    setActive(unlockpanel, unlocked);
-    setActive(lockedpanel, !unlocked);
+    screens::setActive(unlockpanel, unlocked);
+    screens::setActive(lockedpanel, !unlocked);
 }
 
 }  // namespace mr::menus

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-namespace mr::menus {
+namespace mr::screens {
 
 void Loading::describe(TypeBuilder<Loading>& t) {
     t.field("SceneIndex", &Loading::SceneIndex)
@@ -69,4 +69,4 @@ void Loading::reportMissingBar() {
     log().error("Loading on '" + gameObject().path() + "': field 'fillbar' names no image; the bar can't fill and no scene opens");
 }
 
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace mr::menus {
+namespace mr::screens {
 
 class Loading : public Behaviour {
 public:
@@ -44,4 +44,4 @@ private:
     bool reportedMissingBar_ = false;
 };
 
-}  // namespace mr::menus
+}  // namespace mr::screens

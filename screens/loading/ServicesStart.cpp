@@ -2,7 +2,7 @@
 
 #include "services/VornUtility.h"
 
-namespace mr::menus {
+namespace mr::screens {
 
 void startServices(Engine& engine) {
     if (services::VornUtility* facade = services::VornUtility::Instance(engine)) {
@@ -10,4 +10,4 @@ void startServices(Engine& engine) {
     }
 }
 
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -1,13 +1,13 @@
 #pragma once
-// The menus' one call into the services layer: start it with the standard banner at the bottom
+// The screens' one call into the services layer: start it with the standard banner at the bottom
 // of the screen, not adaptive. Nothing is returned or awaited.
 namespace mr {
 class Engine;
 }
 
-namespace mr::menus {
+namespace mr::screens {
 
 // Skipped, silently, while the services facade has no instance.
 void startServices(Engine& engine);
 
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -5,7 +5,7 @@
 #include "engine/prefs/Preferences.h"
 #include "screens/sound/soundManager.h"
 
-namespace mr::menus {
+namespace mr::screens {
 
 void SoundToggle::describe(TypeBuilder<SoundToggle>& t) {
     t.field("label", &SoundToggle::label)
@@ -37,4 +37,4 @@ void SoundToggle::refresh() {
     if (Text* text = label.get()) text->setText(storedOn(engine()) ? onText : offText);
 }
 
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -14,7 +14,7 @@ namespace mr {
 class Engine;
 }
 
-namespace mr::menus {
+namespace mr::screens {
 
 class SoundToggle : public Behaviour {
 public:
@@ -39,4 +39,4 @@ private:
     void refresh();
 };
 
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioClipField.h"
 #include "engine/core/Engine.h"
 
-namespace mr::menus {
+namespace mr::screens {
 
 void soundManager::describe(TypeBuilder<soundManager>& t) {
     t.field(audioClipField("click", &soundManager::click)).field("source", &soundManager::source).handler("Click", &soundManager::Click);
@@ -27,4 +27,4 @@ void soundManager::playClick() {
     if (soundManager* manager = instance.get()) manager->Click();
 }
 
-}  // namespace mr::menus
+}  // namespace mr::screens

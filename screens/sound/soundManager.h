@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace mr::menus {
+namespace mr::screens {
 
 class soundManager : public Behaviour {
 public:
@@ -31,4 +31,4 @@ public:
     static void playClick();
 };
 
-}  // namespace mr::menus
+}  // namespace mr::screens

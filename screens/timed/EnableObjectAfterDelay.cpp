@@ -1,6 +1,6 @@
 #include "screens/timed/EnableObjectAfterDelay.h"
 
-namespace mr::menus {
+namespace mr::screens {
 
 void EnableObjectAfterDelay::describe(TypeBuilder<EnableObjectAfterDelay>& t) {
     t.field("EnableObjects", &EnableObjectAfterDelay::EnableObjects)
@@ -11,4 +11,4 @@ void EnableObjectAfterDelay::describe(TypeBuilder<EnableObjectAfterDelay>& t) {
         .field("EnableobjectOndisable", &EnableObjectAfterDelay::EnableobjectOndisable);
 }
 
-}  // namespace mr::menus
+}  // namespace mr::screens

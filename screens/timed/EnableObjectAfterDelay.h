@@ -4,11 +4,11 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "screens/timed/ObjectTimers.h"
 
-namespace mr::menus {
+namespace mr::screens {
 
 class EnableObjectAfterDelay : public ObjectTimers {
 public:
     static void describe(TypeBuilder<EnableObjectAfterDelay>& t);
 };
 
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 
-namespace mr::menus {
+namespace mr::screens {
 
 void ObjectTimers::OnEnable() {
     startObjectTimers(EnableObjects, EnableTime, true, "EnableObjects", "EnableTime");
@@ -34,4 +34,4 @@ void ObjectTimers::reportNoTime(const char* listName, std::size_t position, cons
                 "] has no delay (" + timesName + " has no entry " + std::to_string(first) + "); that entry is skipped");
 }
 
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace mr::menus {
+namespace mr::screens {
 
 class ObjectTimers : public Behaviour {
 public:
@@ -54,4 +54,4 @@ private:
     void reportNoTime(const char* listName, std::size_t position, const char* timesName, std::size_t first) const;
 };
 
-}  // namespace mr::menus
+}  // namespace mr::screens

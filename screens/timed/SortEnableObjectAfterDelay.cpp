@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 
-namespace mr::menus {
+namespace mr::screens {
 
 void SortEnableObjectAfterDelay::describe(TypeBuilder<SortEnableObjectAfterDelay>& t) {
     using S = SortEnableObjectAfterDelay;
@@ -51,4 +51,4 @@ Routine SortEnableObjectAfterDelay::ManimulatesEents(Event* playevent, float tim
     playevent->invoke();
 }
 
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace mr::menus {
+namespace mr::screens {
 
 class SortEnableObjectAfterDelay : public ObjectTimers {
 public:
@@ -37,4 +37,4 @@ private:
     Routine ManimulatesEents(Event* playevent, float time);
 };
 
-}  // namespace mr::menus
+}  // namespace mr::screens

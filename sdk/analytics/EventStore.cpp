@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace mr::sdk {
 
 namespace {
@@ -23,12 +26,13 @@ std::optional<std::string> optionalColumn(sqlite3_stmt* s, int column) {
 
 }  // namespace
 
-EventStore::EventStore(const std::filesystem::path& file) {
+EventStore::EventStore(const std::filesystem::path& file, std::size_t memoryLimit) : memoryLimit_(std::max<std::size_t>(1, memoryLimit)) {
     if (!file.empty() && open(file.string())) return;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     const std::string why = problem_;
     open(":memory:");
+    inMemory_ = true;
     problem_ = why;
 }
 
@@ -68,7 +72,26 @@ bool EventStore::append(UtcTime time, const std::string& name, const std::option
         problem_ = std::string("cannot store an analytics event: ") + sqlite3_errmsg(db_);
         return false;
     }
+    if (inMemory_) dropBeyondLimit();
     return true;
+}
+
+void EventStore::dropBeyondLimit() {
+    const sqlite3_int64 newest = sqlite3_last_insert_rowid(db_);
+    const auto limit = static_cast<sqlite3_int64>(memoryLimit_);
+    if (newest <= limit) return;
+    sqlite::Statement s;
+    if (sqlite::prepare(db_, "DELETE FROM events WHERE n <= ?", s) != SQLITE_OK) return;
+    sqlite3_bind_int64(s.get(), 1, newest - limit);
+    if (sqlite3_step(s.get()) != SQLITE_DONE || sqlite3_changes(db_) == 0 || dropped_) return;
+    dropped_ = true;
+    dropNotice_ = "the store in memory keeps the newest " + std::to_string(memoryLimit_) +
+                  " events and now drops the oldest (a run with a data directory keeps them all)";
+}
+
+std::optional<std::string> EventStore::takeDropNotice() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(dropNotice_, std::nullopt);
 }
 
 std::vector<StoredEvent> EventStore::since(std::int64_t since, std::size_t limit) const {

@@ -5,6 +5,7 @@
 // (see docs/services.md). Safe to use from several threads.
 #include "engine/core/UtcTime.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -27,11 +28,18 @@ struct StoredEvent {
 
 inline constexpr const char* kAnalyticsFile = "analytics.sqlite";
 
+// Events a store in memory keeps: the newest ones, the oldest dropped first. A run without a
+// data directory (tests, the driver, a soak) may play for hours; a level logs a handful of events
+// (ads shown, impressions, ratings), so this holds far more than a driver reads back between two
+// looks, in about a megabyte. The file store keeps everything.
+inline constexpr std::size_t kInMemoryEventLimit = 10000;
+
 class EventStore {
 public:
     // Opens (or creates) `file`; an empty path keeps the events in memory. When the file cannot
     // be used the store keeps them in memory too and `problem()` says why.
-    explicit EventStore(const std::filesystem::path& file);
+    // A store in memory keeps the newest `memoryLimit` events (at least one).
+    explicit EventStore(const std::filesystem::path& file, std::size_t memoryLimit = kInMemoryEventLimit);
     ~EventStore();
     EventStore(const EventStore&) = delete;
     EventStore& operator=(const EventStore&) = delete;
@@ -44,13 +52,21 @@ public:
     // The number the next event gets minus one (0 when empty).
     std::int64_t last() const;
     std::string problem() const;
+    // Once, after the first append that dropped old events from memory: a line saying so;
+    // nothing before and after.
+    std::optional<std::string> takeDropNotice();
 
 private:
     bool open(const std::string& name);
+    void dropBeyondLimit();  // lock held
 
     mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::string problem_;
+    bool inMemory_ = false;
+    std::size_t memoryLimit_;
+    bool dropped_ = false;
+    std::optional<std::string> dropNotice_;
 };
 
 }  // namespace mr::sdk

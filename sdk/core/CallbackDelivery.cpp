@@ -5,7 +5,8 @@
 namespace mr::sdk {
 
 void MainThreadDelivery::deliver(std::function<void()> callback) {
-    if (callback) queue_.post(std::move(callback));
+    // The app's handler runs inside this job; a handler that throws is logged under this name.
+    if (callback) queue_.post(std::move(callback), "SDK callback");
 }
 
 WorkerDelivery::WorkerDelivery() : worker_([this] { loop(); }) {}

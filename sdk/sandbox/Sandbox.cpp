@@ -155,11 +155,8 @@ nlohmann::json Sandbox::state() const {
         FormatCounts empty;
         const FormatCounts& c = it == core.formats.end() ? empty : it->second;
         bool ready = false;
-        for (std::size_t i = 0; i < c.live.size(); ++i) {
-            if (auto ad = c.live[i].lock()) {
-                const AdState& s = *c.liveStates[i];
-                ready = ready || (s.loaded && !s.spent && !s.destroyed);
-            }
+        for (const FormatCounts::Live& l : c.live) {
+            if (auto ad = l.ad.lock()) ready = ready || (l.state->loaded && !l.state->spent && !l.state->destroyed);
         }
         const bool showing = core.onScreen && core.onScreen->ad->format() == f;
         out[toString(f)] = {{"loads", c.loads},   {"pending", c.pending}, {"ready", ready},      {"showing", showing},
@@ -167,7 +164,8 @@ nlohmann::json Sandbox::state() const {
     }
     json banners = json::array();
     for (const auto& b : core.banners) {
-        banners.push_back({{"unit", b->unit},
+        banners.push_back({{"id", b->id},
+                           {"unit", b->unit},
                            {"width", b->size.width},
                            {"height", b->size.height},
                            {"adaptive", b->size.adaptive()},
@@ -176,6 +174,7 @@ nlohmann::json Sandbox::state() const {
                            {"destroyed", b->destroyed}});
     }
     out["banners"] = banners;
+    out["bannersBuilt"] = core.bannersBuilt;
     out["bannersWaiting"] = core.waitingBanners.size();
     out["consent"] = {{"updates", core.consentUpdates},   {"updated", core.consentUpdated},
                       {"status", toString(core.consentStatus)}, {"formAvailable", core.consentFormAvailable},

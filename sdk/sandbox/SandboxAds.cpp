@@ -111,7 +111,9 @@ public:
         auto core = core_.lock();
         if (!core) return;
         std::lock_guard lock(core->mutex);
+        if (record_->destroyed) return;
         record_->destroyed = true;
+        core->forgetOldDestroyedBanners();
     }
     bool destroyed() const override {
         auto core = core_.lock();
@@ -182,8 +184,7 @@ void answerLoad(const std::shared_ptr<Core>& core, const std::shared_ptr<Impl>& 
         counts.pending = std::max(0, counts.pending - 1);
         if (fill == Fill::Ad) {
             ad->state.loaded = true;
-            counts.live.push_back(ad);
-            counts.liveStates.push_back(&ad->state);
+            counts.keepLive(ad, ad->state);
         }
     }
     if (!done) return;
@@ -267,8 +268,7 @@ void showLoaded(const std::shared_ptr<Core>& core, AdFormat format, const std::s
         std::lock_guard lock(core->mutex);
         ad->state.loaded = true;
         FormatCounts& counts = core->formats[format];
-        counts.live.push_back(ad);
-        counts.liveStates.push_back(&ad->state);
+        counts.keepLive(ad, ad->state);
         // The sample stays alive while it is on screen: the core holds it there.
     }
     if constexpr (std::is_same_v<Base, RewardedAd> || std::is_same_v<Base, RewardedInterstitialAd>) {
@@ -344,6 +344,7 @@ std::shared_ptr<BannerView> SandboxAds::createBannerView(const std::string& adUn
     record->size = size;
     {
         std::lock_guard lock(core_->mutex);
+        record->id = ++core_->bannersBuilt;
         core_->banners.push_back(record);
     }
     return std::make_shared<SandboxBanner>(core_, record);

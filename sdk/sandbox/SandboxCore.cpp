@@ -62,6 +62,24 @@ double Core::clockNow() const {
     return now;
 }
 
+void FormatCounts::keepLive(const std::shared_ptr<FullScreenAd>& ad, const AdState& state) {
+    std::erase_if(live, [](const Live& l) { return l.ad.expired(); });
+    live.push_back({ad, &state});
+}
+
+void Core::forgetOldDestroyedBanners() {
+    std::size_t destroyed = static_cast<std::size_t>(
+        std::count_if(banners.begin(), banners.end(), [](const auto& b) { return b->destroyed; }));
+    for (auto it = banners.begin(); destroyed > kDestroyedBannersKept && it != banners.end();) {
+        if ((*it)->destroyed) {
+            it = banners.erase(it);
+            --destroyed;
+        } else {
+            ++it;
+        }
+    }
+}
+
 void Core::schedule(double latency, std::function<void()> work) {
     std::lock_guard lock(mutex);
     timeline.push_back({clockNow() + latency, nextSeq++, std::move(work)});

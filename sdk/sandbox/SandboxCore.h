@@ -55,14 +55,22 @@ struct FormatCounts {
     int shows = 0;
     int destroyed = 0;
     std::string unit;
-    std::vector<std::weak_ptr<FullScreenAd>> live;
-    std::vector<AdState*> liveStates;
+    // The loaded ads the app still holds, with their states (read only while the ad is held).
+    struct Live {
+        std::weak_ptr<FullScreenAd> ad;
+        const AdState* state = nullptr;
+    };
+    std::vector<Live> live;
+    // Adds a loaded ad, first dropping the ones the app has let go (lock held), so the list
+    // holds no more than the ads alive.
+    void keepLive(const std::shared_ptr<FullScreenAd>& ad, const AdState& state);
     // Loads the scenario leaves to the driver (fill "none"), oldest first: answered with a fill
     // and a message.
     std::deque<std::function<void(Fill, const std::string&)>> waiting;
 };
 
 struct BannerRecord {
+    std::int64_t id = 0;  // 1, 2, 3... in the order built
     std::string unit;
     AdSize size;
     AdPosition position = AdPosition::Bottom;
@@ -110,7 +118,14 @@ struct Core : std::enable_shared_from_this<Core> {
     std::map<AdFormat, FormatCounts> formats;
     std::optional<OnScreenAd> onScreen;
     std::uint64_t nextToken = 0;
-    std::vector<std::shared_ptr<BannerRecord>> banners;
+    // The banner views not destroyed (on screen or loading; a view the app lets go without
+    // destroying it stays, as a real SDK's would) and the newest kDestroyedBannersKept destroyed
+    // ones, in the order built: a long session builds and destroys views every level.
+    static constexpr std::size_t kDestroyedBannersKept = 32;
+    std::deque<std::shared_ptr<BannerRecord>> banners;
+    std::int64_t bannersBuilt = 0;
+    // Drops the oldest destroyed records beyond the bound (lock held).
+    void forgetOldDestroyedBanners();
     std::deque<std::function<void(Fill, const std::string&)>> waitingBanners;
     std::vector<std::shared_ptr<BannerView>> samples;  // sample views kept alive for the overlay
     // Ends the ad on screen (token must match): grants the reward when `reward`, then closes.

@@ -311,6 +311,7 @@ void SandboxAnalytics::store(const std::string& name, const std::optional<std::s
         at = std::this_thread::get_id() == core_->mainThread ? core_->engine.time().utcNow() : core_->utcNow;
     }
     if (!core_->events->append(at, name, param, value)) core_->engine.log().warning("Analytics: " + core_->events->problem());
+    if (auto notice = core_->events->takeDropNotice()) core_->engine.log().warning("Analytics: " + *notice);
 }
 
 // --- store review

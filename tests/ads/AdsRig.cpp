@@ -86,7 +86,7 @@ void AdsRig::build(Engine& e) {
         GameObject& bar = e.createObject("Bar", &canvas);
         auto* image = bar.AddComponent<Image>();
         image->setFillAmount(0.0f);
-        auto* loading = canvas.AddComponent<menus::Loading>();
+        auto* loading = canvas.AddComponent<screens::Loading>();
         loading->SceneIndex = 1;
         loading->speed = 2.0f;
         loading->isInilizationofads = true;

@@ -97,6 +97,25 @@ TEST_P(InterstitialsTest, EventsOfAShownAd) {
     EXPECT_FALSE(rig->has("Vorn: Calling Inter Ad Closed Custom Event.", from)) << "no callback was kept";
 }
 
+// A handler that throws is dropped with a line naming it: the placement's handler when the SDK
+// called back on its own thread, the SDK's callback when the SDK posted it to the frame loop.
+TEST_P(InterstitialsTest, AThrowingHandlerIsLoggedByName) {
+    rig.reset();
+    rig = std::make_unique<AdsRig>(AdsRigOptions{.thread = GetParam(), .script = {.failingEvent = "InterestitialClicked"}});
+    rig->startAdsSdk();
+    auto ad = loaded();
+    rig->openTimeGate();
+    ASSERT_TRUE(rig->facade().ShowInterestitial(nullptr));
+    raise(ad, opened);
+    const std::size_t from = rig->mark();
+    raise(ad, [](FakeInterstitial& a) { a.onAdClicked.raise(); });
+    const std::string job = GetParam() == sdk::CallbackThread::Worker ? "VornInterestitials::InterHandleAdClicked" : "SDK callback";
+    EXPECT_TRUE(rig->has("Main-thread queue: the job '" + job + "' threw: the analytics client refused 'InterestitialClicked'; dropped",
+                         from));
+    raise(ad, closed);
+    EXPECT_TRUE(rig->has("Vorn: InterHandleAdClosed event received", from)) << "the placement goes on";
+}
+
 // A callback handed over with a refused request is kept and runs after the next interstitial
 // that closes, even when that one was asked for without a callback; once, on the frame loop.
 TEST_P(InterstitialsTest, StoredCallbackSurvivesEveryRefusal) {

@@ -4,6 +4,7 @@
 #include "game/GameComponents.h"
 #include "game/constant.h"
 #include "ads/AdsComponents.h"
+#include "menus/MenuComponents.h"
 #include "services/ServicesComponents.h"
 
 #include <cstdlib>
@@ -20,6 +21,7 @@ RealScene::RealScene(std::filesystem::path dataDir) : engine(std::make_unique<En
     services::registerServicesComponents(*engine);
     ads::registerAdsComponents(*engine);
     registerGameComponents(*engine);
+    menus::registerMenuComponents(*engine);
     installBuildList(*engine, assetsDir());
 }
 

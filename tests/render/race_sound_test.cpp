@@ -39,8 +39,8 @@ Heard raceOnTheDevice(bool soundOn) {
     game::registerGameComponents(*engine);
     menus::registerMenuComponents(*engine);
     EXPECT_TRUE(installBuildList(*engine, assetsDir()));
-    engine->prefs().SetInt(menus::SoundToggle::kStoredKey, soundOn ? 1 : 0);
-    menus::SoundToggle::applyStored(*engine);
+    engine->prefs().SetInt(screens::SoundToggle::kStoredKey, soundOn ? 1 : 0);
+    screens::SoundToggle::applyStored(*engine);
     EXPECT_TRUE(engine->loadSceneNow(engine->scenes().indexOf("Gameplay")));
     test::DiskDevice device;
     Heard heard;

@@ -2,11 +2,11 @@
 
 #include "screens/ScreenComponents.h"
 
-namespace mr::menus::test {
+namespace mr::screens::test {
 
 ScreenRig::ScreenRig(std::vector<SceneText> scenes, EngineOptions options)
     : SceneRig(std::move(scenes), registerScreenComponents, std::move(options)) {}
 
 std::string loadError(const std::string& json) { return mr::test::sceneLoadError(json, registerScreenComponents); }
 
-}  // namespace mr::menus::test
+}  // namespace mr::screens::test

@@ -3,7 +3,7 @@
 // tested without either of them.
 #include "tests/support/SceneRig.h"
 
-namespace mr::menus::test {
+namespace mr::screens::test {
 
 using mr::test::SceneText;
 
@@ -17,4 +17,4 @@ public:
 // scene loaded).
 std::string loadError(const std::string& json);
 
-}  // namespace mr::menus::test
+}  // namespace mr::screens::test

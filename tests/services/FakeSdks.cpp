@@ -1,5 +1,7 @@
 #include "tests/services/FakeSdks.h"
 
+#include <stdexcept>
+
 #include "engine/core/Engine.h"
 
 namespace mr::services::test {
@@ -115,6 +117,7 @@ public:
     explicit FakeAnalytics(FakeSdks& sdks, std::mutex& mutex) : sdks_(sdks), mutex_(mutex) {}
     void logEvent(const std::string& name) override {
         std::lock_guard lock(mutex_);
+        if (name == sdks_.script.failingEvent) throw std::runtime_error("the analytics client refused '" + name + "'");
         sdks_.events.push_back(name);
     }
     void logEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue) override {

@@ -37,6 +37,8 @@ struct FakeScript {
     sdk::FetchStatus fetch = sdk::FetchStatus::Succeeded;
     std::optional<std::string> activateError;
     std::map<std::string, nlohmann::json> values;  // served by a successful fetch
+    // Analytics: logging an event of this name throws, as a broken client might.
+    std::string failingEvent;
 };
 
 struct Call {

@@ -1,12 +1,18 @@
 // The built-in back-and-forth animation: its course over a period, freezing by StopPlayback or by
-// disabling, and which clock it follows.
+// disabling, which clock it follows, and a user-interface pointer whose rect and 2D trigger it
+// carries across a bar.
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/InstallPhysics.h"
 #include "tests/support/Spy.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAnimationModule.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace mr {
@@ -76,6 +82,68 @@ TEST_F(AnimatorTest, DestroyedAnimatorsLeaveTheModule) {
     e_.frame(0.25);
     e_.frame(0.25);
     EXPECT_EQ(module.trackedCount(), 0u);
+}
+
+// Notes the objects its 2D trigger touches.
+class Contacts final : public Behaviour {
+public:
+    std::vector<std::string> seen;
+    void OnTriggerStay2D(Collider2D& other) override { seen.push_back(other.gameObject().name()); }
+};
+
+TEST(UiAnimator, ThePositionClipMovesTheRectAndItsTriggerMeetsWhatTheRectReaches) {
+    auto owner = test::makeQuietEngine();
+    Engine& e = *owner;
+    installPhysics(e);
+    GameObject& canvas = e.createObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto element = [&](const char* name, glm::vec2 at, glm::vec2 size) -> GameObject& {
+        GameObject& o = e.createObject(name, &canvas);
+        auto* rect = o.AddComponent<RectTransform>();
+        rect->anchoredPosition = at;
+        rect->size = size;
+        o.AddComponent<BoxCollider2D>();
+        return o;
+    };
+    element("Left", {-100.0f, 0.0f}, {60.0f, 40.0f});
+    element("Right", {100.0f, 0.0f}, {60.0f, 40.0f});
+    GameObject& pointer = element("Pointer", {0.0f, 10.0f}, {10.0f, 60.0f});
+    pointer.GetComponent<BoxCollider2D>()->isTrigger = true;
+    auto* contacts = pointer.AddComponent<Contacts>();
+    auto* animator = pointer.AddComponent<Animator>();
+    animator->clip = Animator::Clip::PingPongPosition;
+    animator->amplitude = {100, 0, 0};
+    animator->period = 1.0f;
+    auto* rect = pointer.GetComponent<RectTransform>();
+
+    // Each frame's fixed steps see where the previous frame's animator left the pointer.
+    struct Frame {
+        float x;                  // anchoredPosition.x after the frame
+        const char* touched;      // what the trigger met during the frame, "" for nothing
+    };
+    for (const Frame& f : {Frame{100, ""}, Frame{0, "Right"}, Frame{-100, ""}, Frame{0, "Left"}, Frame{100, ""}}) {
+        contacts->seen.clear();
+        e.frame(0.25);
+        SCOPED_TRACE("pointer at " + std::to_string(rect->anchoredPosition.x));
+        EXPECT_FLOAT_EQ(rect->anchoredPosition.x, f.x);
+        EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 10.0f);
+        EXPECT_FLOAT_EQ(rect->canvasRect().centre().x, kCanvasWidth * 0.5f + f.x) << "the drawn rect moves with it";
+        const bool met = !contacts->seen.empty();
+        EXPECT_EQ(met, *f.touched != '\0');
+        for (const std::string& name : contacts->seen) EXPECT_EQ(name, f.touched);
+    }
+    EXPECT_EQ(pointer.transform().localPosition(), glm::vec3(0.0f)) << "a rect's position is its anchoredPosition";
+
+    // Frozen, the pointer stays over the zone it reached and keeps meeting only that one.
+    e.frame(0.25);  // meets Right, moves back to 0
+    e.frame(0.25);  // moves to -100
+    animator->StopPlayback();
+    contacts->seen.clear();
+    e.frame(0.25);
+    e.frame(0.25);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.x, -100.0f);
+    ASSERT_FALSE(contacts->seen.empty());
+    for (const std::string& name : contacts->seen) EXPECT_EQ(name, "Left");
 }
 
 }  // namespace

@@ -276,7 +276,7 @@ TEST(GameplayScreen, ButtonsThatClickPlayTheSoundManagersClick) {
 
         GameObject& sound = g.engine().createObject("Sound");
         auto* source = sound.AddComponent<AudioSource>();
-        auto* manager = sound.AddComponent<menus::soundManager>();
+        auto* manager = sound.AddComponent<screens::soundManager>();
         manager->click = std::make_shared<const AudioClip>(AudioClip::click("click"));
         manager->source.reset(source);
         (g.gameplay().*handler)();

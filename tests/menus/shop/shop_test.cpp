@@ -21,6 +21,7 @@ namespace mr::menus {
 namespace {
 
 using game::constant;
+using screens::soundManager;
 using nlohmann::json;
 using test::MenuRig;
 

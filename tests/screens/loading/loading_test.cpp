@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace mr::menus {
+namespace mr::screens {
 namespace {
 
 using nlohmann::json;
@@ -156,4 +156,4 @@ TEST(Loading, ASceneWithoutTheBarIsRefusedNamingFileObjectAndField) {
 }
 
 }  // namespace
-}  // namespace mr::menus
+}  // namespace mr::screens

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace mr::menus {
+namespace mr::screens {
 namespace {
 
 using test::ScreenRig;
@@ -65,4 +65,4 @@ TEST(SoundToggle, TheStoredChoiceHoldsWhenASwitchIsShownAndAtLaunch) {
 }
 
 }  // namespace
-}  // namespace mr::menus
+}  // namespace mr::screens

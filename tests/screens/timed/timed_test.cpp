@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace mr::menus {
+namespace mr::screens {
 namespace {
 
 using nlohmann::json;
@@ -152,4 +152,4 @@ TEST(TimedActivation, SceneBoundEventsAreRaisedAtTheirOwnDelays) {
 }
 
 }  // namespace
-}  // namespace mr::menus
+}  // namespace mr::screens

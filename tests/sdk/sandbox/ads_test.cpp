@@ -293,10 +293,68 @@ TEST(SandboxBanners, ViewsLoadFailAndStopReportingOnceDestroyed) {
 
     const json banners = rig.state()["banners"];
     ASSERT_EQ(banners.size(), 3u);
-    EXPECT_EQ(banners[0], (json{{"unit", "b1"}, {"width", 320}, {"height", 50}, {"adaptive", false}, {"position", 1}, {"loaded", true}, {"destroyed", false}}));
+    EXPECT_EQ(banners[0], (json{{"id", 1}, {"unit", "b1"}, {"width", 320}, {"height", 50}, {"adaptive", false}, {"position", 1}, {"loaded", true}, {"destroyed", false}}));
     EXPECT_EQ(banners[2]["destroyed"], true);
     EXPECT_EQ(banners[2]["loaded"], false);
     EXPECT_EQ(rig.sandbox().shownBanners().size(), 2u);
+}
+
+// A long session shows and destroys banners every level: the state keeps the views still alive
+// and the newest destroyed ones, in the order built, and counts every view built.
+TEST(SandboxBanners, ManyLevelsOfViewsKeepTheListBounded) {
+    SandboxRig rig(json{{"ads", {{"banner", {{"latency", 0}}}}}});
+    auto kept = rig.ads().createBannerView("kept", sdk::AdSize::Banner(), sdk::AdPosition::Top);
+    kept->loadAd({});
+    constexpr int kLevels = 300;
+    for (int level = 0; level < kLevels; ++level) {
+        auto simple = rig.ads().createBannerView("simple", sdk::AdSize::Banner(), sdk::AdPosition::Bottom);
+        auto big = rig.ads().createBannerView("big", sdk::AdSize::MediumRectangle(), sdk::AdPosition::BottomLeft);
+        simple->loadAd({});
+        big->loadAd({});
+        rig.frames(2);
+        simple->destroy();
+        big->destroy();
+        big->destroy();  // a second destroy changes nothing
+    }
+    auto last = rig.ads().createBannerView("last", sdk::AdSize::Banner(), sdk::AdPosition::Bottom);
+    last->loadAd({});
+    rig.frames(2);
+
+    const json state = rig.state();
+    const json& banners = state["banners"];
+    constexpr std::size_t kKept = 32;  // destroyed views the state keeps
+    ASSERT_EQ(banners.size(), kKept + 2) << "two live views and the newest destroyed ones";
+    EXPECT_EQ(state["bannersBuilt"], 2 * kLevels + 2);
+    EXPECT_EQ(banners.front()["id"], 1);
+    EXPECT_EQ(banners.front()["unit"], "kept");
+    EXPECT_EQ(banners.front()["loaded"], true);
+    EXPECT_EQ(banners.front()["destroyed"], false);
+    for (std::size_t i = 1; i + 1 < banners.size(); ++i) {
+        EXPECT_EQ(banners[i]["id"], 2 * kLevels + 1 - static_cast<int>(kKept) + static_cast<int>(i)) << i;
+        EXPECT_EQ(banners[i]["destroyed"], true) << i;
+        EXPECT_EQ(banners[i]["loaded"], true) << i;
+    }
+    EXPECT_EQ(banners[kKept]["unit"], "big");
+    EXPECT_EQ(banners.back()["id"], 2 * kLevels + 2);
+    EXPECT_EQ(banners.back()["destroyed"], false);
+    EXPECT_EQ(rig.sandbox().shownBanners().size(), 2u);
+}
+
+// Loaded ads the app lets go leave nothing behind, and readiness still follows the one held.
+TEST(SandboxAds, ReadinessFollowsTheAdsStillHeldAfterManyLoads) {
+    SandboxRig rig(json{{"ads", {{"interstitial", {{"latency", 0}}}}}});
+    for (int i = 0; i < 200; ++i) {
+        LoadOutcome dropped;
+        load(rig, AdFormat::Interstitial, dropped);
+        rig.frames(2);
+        ASSERT_TRUE(dropped.gotAd) << i;
+    }
+    EXPECT_EQ(rig.state()["interstitial"]["ready"], false) << "every loaded ad was let go";
+    LoadOutcome held;
+    load(rig, AdFormat::Interstitial, held);
+    rig.frames(2);
+    EXPECT_EQ(rig.state()["interstitial"]["ready"], true);
+    EXPECT_EQ(rig.state()["interstitial"]["loads"], 201);
 }
 
 }  // namespace

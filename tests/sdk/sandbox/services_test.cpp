@@ -235,6 +235,41 @@ TEST(SandboxAnalytics, EventsAreStoredAcrossARelaunch) {
     EXPECT_TRUE(rig.sandbox().analyticsSince(3).empty());
 }
 
+// A run without a data directory keeps the newest events in memory and says once that it drops
+// the oldest; a file keeps every event whatever the bound.
+TEST(SandboxAnalytics, MemoryKeepsTheNewestEventsAndWarnsOnceWhenItDrops) {
+    SandboxRig rig;
+    sdk::Analytics& analytics = rig.platform->analytics();
+    const std::size_t limit = sdk::kInMemoryEventLimit;
+    for (std::size_t i = 1; i <= limit; ++i) analytics.logEvent("level_end", "level", std::to_string(i));
+    EXPECT_FALSE(rig.engine->log().contains("drops the oldest")) << "nothing dropped while the store has room";
+    for (std::size_t i = limit + 1; i <= limit + 5; ++i) analytics.logEvent("level_end", "level", std::to_string(i));
+
+    std::int64_t next = 0;
+    const auto events = rig.sandbox().analyticsSince(0, &next);
+    ASSERT_EQ(events.size(), limit);
+    EXPECT_EQ(events.front().n, 6) << "the five oldest went; numbers are not reused";
+    EXPECT_EQ(events.front().value, "6");
+    EXPECT_EQ(events.back().value, std::to_string(limit + 5));
+    EXPECT_EQ(next, static_cast<std::int64_t>(limit + 5));
+    EXPECT_EQ(rig.sandbox().analyticsSince(next - 2).size(), 2u);
+
+    int warnings = 0;
+    for (const LogLine& line : rig.engine->log().since(0)) {
+        if (line.text.find("Analytics: the store in memory keeps the newest " + std::to_string(limit)) != std::string::npos) {
+            EXPECT_EQ(line.level, LogLevel::Warning);
+            ++warnings;
+        }
+    }
+    EXPECT_EQ(warnings, 1);
+
+    test::TempDir dir;
+    sdk::EventStore file(std::filesystem::path(dir.path()) / sdk::kAnalyticsFile, 3);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(file.append(UtcTime{}, "e", std::nullopt, std::nullopt));
+    EXPECT_EQ(file.since(0).size(), 5u);
+    EXPECT_FALSE(file.takeDropNotice());
+}
+
 TEST(SandboxReview, RequestAndLaunchFollowTheScenario) {
     {
         SandboxRig rig;
