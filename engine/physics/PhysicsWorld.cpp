@@ -84,7 +84,7 @@ void PhysicsWorld::syncColliders() {
         // Most of a level's colliders are static and never move: they are passed over here,
         // without a call, when their transform and their own values stand still.
         if (slot.restingStatic() && slot.transform->changeCount() == slot.seenChange && c->isTrigger == slot.trigger &&
-            c->center == slot.cachedCenter && c->shapeFor(slot.cachedAbsScale) == slot.desc) {
+            c->center == slot.cachedCenter && c->shapeInputs() == slot.cachedInputs) {
             continue;
         }
         syncCollider(slot, false);

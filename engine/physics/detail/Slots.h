@@ -47,6 +47,7 @@ struct ColliderSlot {
     std::uint64_t seenLineage = 0;
     glm::vec3 cachedCenter{0.0f};
     glm::vec3 cachedAbsScale{1.0f};
+    ShapeInputs cachedInputs{};
 
     // Static, placed, and synced at least once in full: only a change can make it move.
     bool restingStatic() const { return !body && !controller && attached && poseValid; }
