@@ -38,7 +38,10 @@ Engine::~Engine() {
     processDestroyQueue();
     routines_.stopAll();
     objects_.clear();
-    moduleLookups_.clear();
+    {
+        const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
+        moduleLookups_.clear();
+    }
     modules_.clear();
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -96,7 +97,10 @@ public:
     T& addModule(std::unique_ptr<T> module) {
         T& ref = *module;
         modules_.push_back(std::move(module));
-        moduleLookups_.clear();
+        {
+            const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
+            moduleLookups_.clear();
+        }
         orderModules();
         return ref;
     }
@@ -105,8 +109,10 @@ public:
     template <class T>
     T* findModule() const {
         // Components ask for their module every frame: an answer is kept per type (until the
-        // next module joins), so only the first question pays for the dynamic_casts.
+        // next module joins), so only the first question pays for the dynamic_casts. SDK
+        // callbacks may ask from their own threads, so the kept answers are locked.
         const std::type_info* key = &typeid(T);
+        const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
         for (const ModuleLookup& known : moduleLookups_) {
             if (known.type == key) return static_cast<T*>(known.module);
         }
@@ -177,6 +183,7 @@ private:
         void* module;  // the T* findModule<T> found, or null
     };
     mutable std::vector<ModuleLookup> moduleLookups_;
+    mutable std::mutex moduleLookupsMutex_;
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::vector<std::vector<EngineModule*>> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
