@@ -6,6 +6,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "menus/autoplay/MenuAutoplay.h"
+#include "menus/autoplay/RewardedVideoPresser.h"
 
 #include <malloc.h>
 
@@ -69,6 +70,10 @@ std::string brokenRule(const game::LevelResult& r) {
 
 void addAutoplayOptions(CLI::App& command, AutoplayArgs& args) {
     command.add_option("--autoplay", args.levels, "Levels the headless autoplay plays (default 2)")->check(CLI::Range(1, 1000000));
+    command.add_option("--video-every", args.videoEvery,
+                       "The bot presses the rewarded-video button on the first win and every N-th after it (default 2; "
+                       "1: every win, 0: never)")
+        ->check(CLI::Range(0, 1000000));
     command.add_flag("--check", args.check, "After every level, check the game's invariants and that the heap stays flat");
 }
 
@@ -111,15 +116,24 @@ int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, co
     std::string notSavedTold;
     const double cpuStart = cpuSeconds();
     game::AutoplaySession session(*engine, gameplay);
-    const bool ok = session.play(args.levels, [&](const game::LevelResult& r) {
+    menus::RewardedVideoPresser videos(*engine, args.videoEvery);
+    session.bot().setWonPanelPlayer(&videos);
+    // Reported once the bot has left the level's panel, so the line can say what its video paid.
+    const bool ok = session.play(args.levels, {}, [&](const game::LevelResult& r) {
         ++played;
         (r.won ? won : failed) += 1;
         gameSeconds += r.gameSeconds;
         frames += r.frames;
         // Only what was stored is called stored.
         const std::string stored = r.notSaved.empty() ? "stored level " + std::to_string(r.storedLevel) : "progress NOT saved";
-        std::printf("level %d  %-6s %8.2f s %7lld frames  %s%s\n", r.level, r.won ? "won" : "failed", r.gameSeconds,
-                    static_cast<long long>(r.frames), stored.c_str(), r.timedOut ? "  (timed out)" : "");
+        std::string video;
+        if (r.won && videos.lastPanel().pressed) {
+            const menus::RewardedVideoPresser::Panel& panel = videos.lastPanel();
+            video = panel.paid > 0 ? "  video: " + std::to_string(panel.paid) + " coins paid"
+                                   : panel.videoRequested ? "  video: nothing paid" : "  video: none to show";
+        }
+        std::printf("level %d  %-6s %8.2f s %7lld frames  %s%s%s\n", r.level, r.won ? "won" : "failed", r.gameSeconds,
+                    static_cast<long long>(r.frames), stored.c_str(), r.timedOut ? "  (timed out)" : "", video.c_str());
         if (!r.notSaved.empty() && r.notSaved != notSavedTold) {
             std::fprintf(stderr, "morphrace play: progress cannot be saved: %s\n", r.notSaved.c_str());
             notSavedTold = r.notSaved;
@@ -133,10 +147,11 @@ int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, co
         if (played >= kWarmLevels) heapMax = std::max(heapMax, heap);
     });
     const double cpu = cpuSeconds() - cpuStart;
-    std::printf("autoplay: %d level%s, %d won, %d failed; %.2f s of game time in %lld frames; %.2f s of CPU (%.0f game "
-                "seconds per CPU second)\n",
-                played, played == 1 ? "" : "s", won, failed, gameSeconds, static_cast<long long>(frames), cpu,
-                cpu > 0 ? gameSeconds / cpu : 0.0);
+    std::printf("autoplay: %d level%s, %d won, %d failed; %d video%s asked for, %lld coin%s paid; %.2f s of game time in "
+                "%lld frames; %.2f s of CPU (%.0f game seconds per CPU second)\n",
+                played, played == 1 ? "" : "s", won, failed, videos.videosAsked(), videos.videosAsked() == 1 ? "" : "s",
+                static_cast<long long>(videos.coinsPaid()), videos.coinsPaid() == 1 ? "" : "s", gameSeconds,
+                static_cast<long long>(frames), cpu, cpu > 0 ? gameSeconds / cpu : 0.0);
     if (!ok) {
         std::fprintf(stderr, "morphrace play: the autoplay stopped early; the log says why\n");
         return 1;

@@ -34,14 +34,20 @@ void AutoplayBot::act() {
 
     if (gameplay->once) {
         phase_ = shown(gameplay->levelCompletePanel) ? Phase::Won : Phase::Failed;
-        if (!endPressed_) {
-            endPressed_ = true;
-            if (phase_ == Phase::Won) {
-                gameplay->nextbtnpressed();
-            } else {
-                gameplay->Restartbtn();
+        if (endPressed_) return;
+        if (phase_ == Phase::Won) {
+            if (wonPanel_) {
+                if (!panelBegun_) {
+                    panelBegun_ = true;
+                    wonPanel_->begin();
+                }
+                if (!wonPanel_->act()) return;
             }
+            gameplay->nextbtnpressed();
+        } else {
+            gameplay->Restartbtn();
         }
+        endPressed_ = true;
         return;
     }
     if (phase_ == Phase::Ready) {
@@ -61,6 +67,7 @@ void AutoplayBot::openScreen(GamePlay& gameplay) {
     sceneHandle_ = engine_.scenes().GetActiveScene().handle;
     phase_ = Phase::Ready;
     endPressed_ = false;
+    panelBegun_ = false;
     formPresses_ = 0;
     zones_.clear();
     for (const ZoneSign* sign : engine_.FindObjectsOfType<ZoneSign>()) {

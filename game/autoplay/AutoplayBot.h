@@ -5,7 +5,9 @@
 // after a failure. It looks at the scene the way a player looks at the screen: where the racer
 // is, what the roadside signs announce (a zone's form, where it starts, how long it is, whether
 // it stops other forms), which form buttons are greyed out, which panel shows. It never reads a
-// zone's own fields: if it wins, every zone is announced in time.
+// zone's own fields: if it wins, every zone is announced in time. What it does on the
+// level-complete panel before next (the rewarded video of the coin multiplier) is up to the
+// layer that knows that panel: see WonPanelPlayer.
 #include "game/AvailableState.h"
 
 #include <cstdint>
@@ -20,6 +22,16 @@ namespace mr::game {
 class GamePlay;
 class ZoneSign;
 
+// Plays the level-complete panel of a won level before the bot presses next.
+class WonPanelPlayer {
+public:
+    virtual ~WonPanelPlayer() = default;
+    // A level was won: its panel is up.
+    virtual void begin() = 0;
+    // Runs once per frame while the panel shows; true once next may be pressed.
+    virtual bool act() = 0;
+};
+
 class AutoplayBot {
 public:
     enum class Phase { NoLevel, Ready, Racing, Won, Failed };
@@ -32,6 +44,10 @@ public:
     Phase phase() const { return phase_; }
     // Presses of form buttons since the screen opened.
     int formPresses() const { return formPresses_; }
+    // Next (after a win) or restart (after a failure) has been pressed on this screen.
+    bool endPressed() const { return endPressed_; }
+    // Who plays the panel of a won level before next; none: next at once. Not owned.
+    void setWonPanelPlayer(WonPanelPlayer* player) { wonPanel_ = player; }
 
     // How far ahead of the racer's front a zone starts to count (metres): one frame's travel.
     static constexpr float kLookahead = 0.4f;
@@ -57,7 +73,9 @@ private:
     int sceneHandle_ = 0;
     Phase phase_ = Phase::NoLevel;
     bool endPressed_ = false;
+    bool panelBegun_ = false;
     int formPresses_ = 0;
+    WonPanelPlayer* wonPanel_ = nullptr;
     std::vector<Zone> zones_;  // sorted by start
 };
 

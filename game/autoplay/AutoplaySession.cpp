@@ -6,6 +6,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 
+#include <cstdio>
+
 namespace mr::game {
 
 namespace {
@@ -41,7 +43,29 @@ bool AutoplaySession::waitForScreen() {
     return false;
 }
 
-bool AutoplaySession::play(int levels, const std::function<void(const LevelResult&)>& onLevel) {
+bool AutoplaySession::leavePanel(GamePlay& screen) {
+    const double deadline = engine_.time().unscaledTime() + options_.panelWait;
+    for (;;) {
+        bot_.act();
+        if (bot_.endPressed()) return true;
+        if (engine_.time().unscaledTime() >= deadline) {
+            char line[96];
+            std::snprintf(line, sizeof line, "Autoplay: the level-complete panel kept the bot for %.1f s; pressing next",
+                          options_.panelWait);
+            engine_.log().warning(line);
+            screen.nextbtnpressed();
+            return true;
+        }
+        engine_.runFrame();
+        if (liveScreen() != &screen) {
+            engine_.log().error("Autoplay: the gameplay screen closed on the level-complete panel");
+            return false;
+        }
+    }
+}
+
+bool AutoplaySession::play(int levels, const std::function<void(const LevelResult&)>& onLevel,
+                           const std::function<void(const LevelResult&)>& onLeft) {
     if (!liveScreen() || engine_.scenes().GetActiveScene().buildIndex != gameplayScene_) {
         if (!engine_.loadSceneNow(gameplayScene_) || !liveScreen()) {
             engine_.log().error("Autoplay: the gameplay scene did not open");
@@ -75,8 +99,13 @@ bool AutoplaySession::play(int levels, const std::function<void(const LevelResul
         if (onLevel) onLevel(result);
         if (result.timedOut) {
             screen->Restartbtn();
-        } else {
-            bot_.act();  // presses next after a win, restart after a failure
+        } else if (!leavePanel(*screen)) {  // next after a win, restart after a failure
+            return false;
+        }
+        if (onLeft) onLeft(result);
+        if (stopRequested_) {
+            stopRequested_ = false;
+            return true;
         }
         if (played + 1 < levels && !waitForScreen()) return false;
     }

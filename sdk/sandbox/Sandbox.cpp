@@ -160,7 +160,8 @@ nlohmann::json Sandbox::state() const {
         }
         const bool showing = core.onScreen && core.onScreen->ad->format() == f;
         out[toString(f)] = {{"loads", c.loads},   {"pending", c.pending}, {"ready", ready},      {"showing", showing},
-                            {"shows", c.shows},   {"destroyed", c.destroyed}, {"unit", c.unit}, {"waiting", c.waiting.size()}};
+                            {"shows", c.shows},   {"destroyed", c.destroyed}, {"unit", c.unit}, {"waiting", c.waiting.size()},
+                            {"closes", c.closes}, {"rewardedCloses", c.rewardedCloses}};
     }
     json banners = json::array();
     for (const auto& b : core.banners) {

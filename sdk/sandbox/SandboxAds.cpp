@@ -207,6 +207,9 @@ void Core::finishShow(std::uint64_t token, bool reward) {
         if (!onScreen || onScreen->token != token) return;
         ended = std::move(onScreen);
         onScreen.reset();
+        FormatCounts& counts = formats[ended->ad->format()];
+        ++counts.closes;
+        if (ended->rewarded && (ended->rewardEarned || (reward && ended->reward))) ++counts.rewardedCloses;
     }
     auto ad = ended->ad;
     if (reward && ended->rewarded && !ended->rewardEarned && ended->reward) {

@@ -54,6 +54,8 @@ struct FormatCounts {
     int pending = 0;
     int shows = 0;
     int destroyed = 0;
+    int closes = 0;          // shown ads the user closed
+    int rewardedCloses = 0;  // of those, the ones whose reward had been granted
     std::string unit;
     // The loaded ads the app still holds, with their states (read only while the ad is held).
     struct Live {

@@ -20,6 +20,7 @@ struct Played {
     std::string outcome;
     double seconds = 0.0;
     int stored = 0;
+    int videoCoins = -1;  // what the level's rewarded video paid; -1: no video asked for
 };
 
 std::vector<Played> levelLines(const std::string& out) {
@@ -32,10 +33,31 @@ std::vector<Played> levelLines(const std::string& out) {
         if (std::sscanf(text.c_str(), "level %d %15s %lf s %lld frames stored level %d", &p.level, outcome, &p.seconds,
                         &frames, &p.stored) == 5) {
             p.outcome = outcome;
+            if (const auto at = text.find("video: "); at != std::string::npos) {
+                p.videoCoins = 0;
+                std::sscanf(text.c_str() + at, "video: %d coins paid", &p.videoCoins);
+            }
             played.push_back(p);
         }
     }
     return played;
+}
+
+// The "N videos asked for, M coins paid" of the summary line: M, or -1 if the line is not there.
+long long summaryCoins(const std::string& out, int videos) {
+    const std::string asked = std::to_string(videos) + (videos == 1 ? " video asked for, " : " videos asked for, ");
+    const auto at = out.find(asked);
+    if (at == std::string::npos) return -1;
+    long long coins = -1;
+    std::sscanf(out.c_str() + at + asked.size(), "%lld", &coins);
+    return coins;
+}
+
+long long storedCoins(const std::string& data) {
+    const auto r = runMorphrace({"drive", "--data-dir", data}, "{\"cmd\":\"prefs\",\"op\":\"get_int\",\"key\":\"Coins\",\"default\":0}\n");
+    long long coins = -1;
+    if (const auto at = r.out.find("\"result\":"); at != std::string::npos) std::sscanf(r.out.c_str() + at + 9, "%lld", &coins);
+    return coins;
 }
 
 TEST(PlayAutoplay, BothLevelsAreWonAndTheStoredLevelCyclesAcrossLaunches) {
@@ -54,6 +76,12 @@ TEST(PlayAutoplay, BothLevelsAreWonAndTheStoredLevelCyclesAcrossLaunches) {
         EXPECT_LE(p.seconds, 90.0);
     }
     EXPECT_NE(first.out.find("autoplay: 2 levels, 2 won, 0 failed"), std::string::npos) << first.out;
+    // The first win's video (of every second one) is watched: 2 to 5 times the base of 3 or 4.
+    EXPECT_GE(played[0].videoCoins, 6) << first.out;
+    EXPECT_LE(played[0].videoCoins, 20) << first.out;
+    EXPECT_EQ(played[1].videoCoins, -1) << "no video asked for on the second win";
+    EXPECT_EQ(summaryCoins(first.out, 1), played[0].videoCoins) << first.out;
+    EXPECT_EQ(storedCoins(data.path()), played[0].videoCoins) << "what the video paid is stored";
 
     const auto second = runMorphrace({"play", "--headless", "--autoplay", "1", "--data-dir", data.path()}, "");
     ASSERT_EQ(second.status, 0) << second.err;
@@ -61,12 +89,20 @@ TEST(PlayAutoplay, BothLevelsAreWonAndTheStoredLevelCyclesAcrossLaunches) {
     ASSERT_EQ(again.size(), 1u) << second.out;
     EXPECT_EQ(again[0].level, 1) << "the stored level survived the relaunch";
     EXPECT_EQ(again[0].stored, 2);
+    EXPECT_EQ(summaryCoins(second.out, 1), again[0].videoCoins) << second.out;
+    EXPECT_EQ(storedCoins(data.path()), played[0].videoCoins + again[0].videoCoins) << "the balance grew across launches";
+
+    const auto none = runMorphrace({"play", "--headless", "--autoplay", "1", "--video-every", "0"}, "");
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("0 videos asked for, 0 coins paid"), std::string::npos) << none.out;
 }
 
 TEST(PlayAutoplay, BadOptionsAreRefusedWithAMessage) {
-    const auto r = runMorphrace({"play", "--headless", "--autoplay", "0"}, "");
-    EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("--autoplay"), std::string::npos) << r.err;
+    for (const char* option : {"--autoplay", "--video-every"}) {
+        const auto r = runMorphrace({"play", "--headless", option, std::string(option) == "--autoplay" ? "0" : "-1"}, "");
+        EXPECT_NE(r.status, 0) << option;
+        EXPECT_NE(r.err.find(option), std::string::npos) << r.err;
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

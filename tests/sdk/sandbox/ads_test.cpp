@@ -134,6 +134,8 @@ TEST_P(EveryFormat, WatchedAdRunsItsEventsInOrderAndIsSpent) {
     EXPECT_FALSE(s["showing"]);
     EXPECT_EQ(s["shows"], 1);
     EXPECT_FALSE(s["ready"]);
+    EXPECT_EQ(s["closes"], 1);
+    EXPECT_EQ(s["rewardedCloses"], rewarded() ? 1 : 0);
 
     // Shown again: refused with the failed-to-show event, nothing opens.
     events.clear();
@@ -149,6 +151,8 @@ TEST_P(EveryFormat, UsersThatCloseEarlyClickOrWaitForTheDriver) {
         showLoaded(rig, events);
         rig.frames(3);
         EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "closed"})) << "no reward when closed early";
+        EXPECT_EQ(rig.state()[sdk::toString(GetParam())]["closes"], 1);
+        EXPECT_EQ(rig.state()[sdk::toString(GetParam())]["rewardedCloses"], 0);
     }
     {
         SandboxRig rig(formatPatch({{"user", "click"}, {"paid", nullptr}, {"watch_seconds", 1}}));
@@ -175,6 +179,8 @@ TEST_P(EveryFormat, UsersThatCloseEarlyClickOrWaitForTheDriver) {
         if (rewarded()) expected.push_back("reward");
         expected.push_back("closed");
         EXPECT_EQ(events, expected);
+        EXPECT_EQ(rig.state()[sdk::toString(GetParam())]["rewardedCloses"], rewarded() ? 1 : 0)
+            << "the driver's reward counts for the close that follows it";
         const auto none = rig.sandbox().act(GetParam(), sdk::AdAction::Close);
         EXPECT_FALSE(none.ok);
         EXPECT_EQ(none.code, "not_found");
@@ -193,6 +199,7 @@ TEST_P(EveryFormat, FailShowAndDestroy) {
     rig.frames(2);
     EXPECT_EQ(events, std::vector<std::string>{"failed: The scenario makes this ad fail to show."});
     EXPECT_FALSE(rig.state()[sdk::toString(GetParam())]["showing"]);
+    EXPECT_EQ(rig.state()[sdk::toString(GetParam())]["closes"], 0) << "an ad that failed to show was never closed";
 
     ASSERT_TRUE(second.ad->canShowAd());
     second.ad->destroy();
