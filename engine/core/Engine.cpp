@@ -38,7 +38,10 @@ Engine::~Engine() {
     processDestroyQueue();
     routines_.stopAll();
     objects_.clear();
-    moduleLookups_.clear();
+    {
+        const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
+        moduleLookups_.clear();
+    }
     modules_.clear();
 }
 
@@ -108,11 +111,19 @@ void Engine::collectLive(std::vector<Component*>& out, FrameHook hook) const {
     }
 }
 
+const std::vector<Component*>& Engine::livePass(FrameHook hook) {
+    LivePass& pass = livePasses_[hookSlot(hook)];
+    if (pass.seen != liveChanges_ || hookedStale_) {
+        collectLive(pass.components, hook);
+        pass.seen = liveChanges_;
+    }
+    return pass.components;
+}
+
 template <class Fn>
 void Engine::forEachLive(FrameHook hook, std::string_view hookName, Fn&& fn) {
-    collectLive(passScratch_, hook);
     // What a pass deactivates, disables or destroys is skipped for the rest of it.
-    for (Component* c : passScratch_) {
+    for (Component* c : livePass(hook)) {
         if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) guardHook(*c, hookName, [&] { fn(*c); });
     }
 }
@@ -213,6 +224,7 @@ void Engine::runPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->enabled_ || c->destroyRequested_ || !c->owner_->activeInHierarchy_) continue;
             c->started_ = true;
+            ++liveChanges_;
             guardHook(*c, "Start", [c] { c->Start(); });
         }
         startScratch_.clear();

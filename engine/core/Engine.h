@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -64,6 +65,9 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
+    // Grows whenever a component or object may have changed whether it is active, enabled,
+    // started, destroyed or carries frame hooks: equal counts mean none of that happened since.
+    std::uint64_t liveChangeCount() const { return liveChanges_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Object names joined by '/' from a root object of any loaded scene; first match in load order.
     GameObject* findByPath(std::string_view path) const;
@@ -93,29 +97,31 @@ public:
     T& addModule(std::unique_ptr<T> module) {
         T& ref = *module;
         modules_.push_back(std::move(module));
-        moduleLookups_.clear();
+        {
+            const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
+            moduleLookups_.clear();
+        }
         orderModules();
         return ref;
     }
     // The modules `phase` runs, in the order it runs them.
     const std::vector<EngineModule*>& modulesIn(FramePhase phase) const;
-    // The first module that is a T, or null. Components ask for their modules every frame, so an
-    // answer is remembered by type (a pointer comparison) until the next module is added; the
-    // engine is driven from one thread at a time, as for everything else it holds.
+    // The first module that is a T, or null. Components ask for their module every frame: an
+    // answer is kept per type (until the next module joins), so only the first question pays for
+    // the dynamic_casts. SDK callbacks may ask from their own threads, so the kept answers are
+    // locked.
     template <class T>
     T* findModule() const {
-        const std::type_info* type = &typeid(T);
-        for (const ModuleLookup& seen : moduleLookups_) {
-            if (seen.type == type) return static_cast<T*>(seen.module);
+        const std::type_info* key = &typeid(T);
+        const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
+        for (const ModuleLookup& known : moduleLookups_) {
+            if (known.type == key) return static_cast<T*>(known.module);
         }
         T* found = nullptr;
         for (const auto& m : modules_) {
-            if (auto* t = dynamic_cast<T*>(m.get())) {
-                found = t;
-                break;
-            }
+            if ((found = dynamic_cast<T*>(m.get()))) break;
         }
-        moduleLookups_.push_back({type, found});
+        moduleLookups_.push_back({key, found});
         return found;
     }
 
@@ -151,6 +157,7 @@ private:
     void orderModules();
     void runPendingStarts();
     void collectLive(std::vector<Component*>& out, FrameHook hook) const;
+    const std::vector<Component*>& livePass(FrameHook hook);
     template <class Fn>
     void forEachLive(FrameHook hook, std::string_view hookName, Fn&& fn);
     static constexpr std::size_t hookSlot(FrameHook hook) {
@@ -184,21 +191,29 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     struct ModuleLookup {
         const std::type_info* type;
-        void* module;  // the T* found for that type, or null
+        void* module;  // the T* findModule<T> found, or null
     };
     mutable std::vector<ModuleLookup> moduleLookups_;
+    mutable std::mutex moduleLookupsMutex_;
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::vector<std::vector<EngineModule*>> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
 
     std::vector<WeakRef<Component>> startQueue_;
     std::vector<WeakRef<Component>> startScratch_;
-    std::vector<Component*> passScratch_;
     // By frame hook (FixedUpdate, Update, LateUpdate: see hookSlot), the components of
     // objects_ that have it, in object and component order: the passes skip the many that have
     // none (model parts, UI). Rebuilt after a component is added or removed or objects are.
     mutable std::array<std::vector<Component*>, 3> hooked_;
+    // What each frame pass calls, as of liveChanges_ when it was collected: a steady race calls
+    // the same components frame after frame.
+    struct LivePass {
+        std::vector<Component*> components;
+        std::uint64_t seen = ~std::uint64_t{0};
+    };
+    std::array<LivePass, 3> livePasses_;
     mutable bool hookedStale_ = true;
+    std::uint64_t liveChanges_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponents_;
     bool building_ = false;
