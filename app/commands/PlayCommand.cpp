@@ -32,6 +32,15 @@ struct PlayArgs {
     AutoplayArgs autoplay;
 };
 
+std::string renderScaleHelp() {
+    std::string help = "Resolution of the 3D view against the window's, 0.25 to 1; the user interface stays sharp (default 1";
+#if MORPHRACE_HAS_RENDER
+    help += "; when the driver draws in software, what gives the 3D view at most " + std::to_string(kSoftwareViewWidth) + "x" +
+            std::to_string(kSoftwareViewHeight) + " pixels; the log line \"render: window open\" names it";
+#endif
+    return help + ")";
+}
+
 #if MORPHRACE_HAS_RENDER
 bool videoDriverChosen() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -82,12 +91,7 @@ void addPlayCommand(CommandTable& table) {
     cmd.add_option("--height", args->height, "Window height (default 960)")->check(CLI::Range(160, 8192));
     cmd.add_option("--seconds", args->seconds, "Close after this much play time (default: when the window is closed)")
         ->check(CLI::Range(0.0, 1e7));
-    cmd.add_option("--render-scale", args->renderScale,
-                   "Resolution of the 3D view against the window's, 0.25 to 1; the user interface stays sharp "
-                   "(default 1; when the driver draws in software, what gives the 3D view at most " +
-                       std::to_string(kSoftwareViewWidth) + "x" + std::to_string(kSoftwareViewHeight) +
-                       " pixels; the log line \"render: window open\" names it)")
-        ->check(CLI::Range(0.25f, 1.0f));
+    cmd.add_option("--render-scale", args->renderScale, renderScaleHelp())->check(CLI::Range(0.25f, 1.0f));
     cmd.add_flag("--no-sound", args->noSound, "Play without opening an audio device");
     cmd.add_flag("--headless", args->headless, "Run the headless autoplay even when a display is there");
     addAutoplayOptions(cmd, args->autoplay);
