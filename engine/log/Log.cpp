@@ -64,7 +64,16 @@ void Log::write(LogLevel level, std::string_view text) {
             LogLine& oldest = capture_[head_];
             oldest.n = next_++;
             oldest.level = level;
-            oldest.text.assign(text);
+            // A slot keeps its buffer only for a text that fills at least half of it. Kept for
+            // any shorter text, a slot would hold the longest line it ever took, and as the long
+            // lines (the services layer's, a few per ad shown) land on other slots every lap, the
+            // ring's heap would creep up for thousands of levels.
+            if (text.size() * 2 < oldest.text.capacity()) {
+                std::string fresh(text);
+                oldest.text.swap(fresh);  // the old buffer goes with `fresh`
+            } else {
+                oldest.text.assign(text);
+            }
             head_ = (head_ + 1) % capture_.size();
         }
         file = file_;

@@ -68,7 +68,8 @@ private:
 
     mutable std::mutex mutex_;  // SDK threads may log too
     // A ring once full: a game logs lines every physics step, and overwriting the oldest line in
-    // place (a short text fits the string's own buffer) keeps steady logging off the heap.
+    // place (a short text fits the string's own buffer) keeps steady logging off the heap. What
+    // the lines hold on the heap follows the lines kept (at most twice their length each).
     std::vector<LogLine> capture_;
     std::size_t head_ = 0;  // index of the oldest line once the ring is full
     std::size_t next_ = 0;
