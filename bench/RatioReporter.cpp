@@ -35,15 +35,20 @@ void RatioReporter::Finalize() {
         const std::string label = key.args.empty() ? key.group : key.group + "/" + key.args;
         for (const auto& [impl, entry] : impls) {
             if (impl == "Floor") continue;
-            const double vsFloor =
-                (floor != impls.end() && floor->second.cpuTime > 0.0) ? entry.cpuTime / floor->second.cpuTime : 0.0;
+            // A group without a floor (loading, the HUD) has no ratio to show.
+            std::string vsFloor = "-";
+            if (floor != impls.end() && floor->second.cpuTime > 0.0) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.2fx", entry.cpuTime / floor->second.cpuTime);
+                vsFloor = buf;
+            }
             std::string speedup = "-";
             if (impl == "Store" && tweeny != impls.end() && entry.cpuTime > 0.0) {
                 char buf[32];
                 std::snprintf(buf, sizeof buf, "%.1fx", tweeny->second.cpuTime / entry.cpuTime);
                 speedup = buf;
             }
-            std::snprintf(line, sizeof line, "%-24s %-8s %11.2fx %14s", label.c_str(), impl.c_str(), vsFloor,
+            std::snprintf(line, sizeof line, "%-24s %-8s %12s %14s", label.c_str(), impl.c_str(), vsFloor.c_str(),
                           speedup.c_str());
             out << line;
             for (const auto& [counterName, value] : entry.counters) {

@@ -165,8 +165,24 @@ void Frontend::render() {
         }
     };
 
-    ViewSetup view;
+    std::vector<UiOverlayLine> overlay;
     const DebugContents contents = debugView_ ? collectDebugContents(engine_) : DebugContents{};
+    if (debugView_) {
+        overlay.push_back({"Debug view (F1): " + std::to_string(contents.shapes.size() - contents.triggers()) + " colliders, " +
+                           std::to_string(contents.triggers()) + " triggers, " + std::to_string(contents.gizmos.spheres.size()) +
+                           " markers"});
+        if (!findView(engine_, 1.0f).hasCamera) overlay.push_back({"no active camera"});
+    }
+    // The player must see that progress is not kept (a full disk, a read-only data folder).
+    if (std::string problem = engine_.prefs().saveProblem(); !problem.empty()) {
+        overlay.push_back({"Your progress cannot be saved: " + problem});
+    }
+    // Laid out first, so that the 3D view can leave out what the interface paints over.
+    ui_->setPressed(input_->pressedObject());
+    ui_->setPanels(sdkOverlayPanels(engine_));
+    ui_->prepare(engine_, canvasLayout(), size, overlay);
+
+    ViewSetup view;
     if (smallView) {
         const glm::ivec2 viewSize = scaled(size, scale);
         if (!view_->ensure(viewSize.x, viewSize.y, samples_)) return;
@@ -175,27 +191,14 @@ void Frontend::render() {
         if (debugView_) debug_->draw(*scene_, view, findLight(engine_), contents);
         view_->resolve();
         bindFrame();
-        stretch_->draw(view_->colorTexture());
+        stretch_->draw(view_->colorTexture(), viewSize, size, ui_->opaqueCover());
     } else {
         bindFrame();
         view = scene_->draw(engine_, size);
         if (debugView_) debug_->draw(*scene_, view, findLight(engine_), contents);
     }
-    std::vector<UiOverlayLine> overlay;
-    if (debugView_) {
-        overlay.push_back({"Debug view (F1): " + std::to_string(contents.shapes.size() - contents.triggers()) + " colliders, " +
-                           std::to_string(contents.triggers()) + " triggers, " + std::to_string(contents.gizmos.spheres.size()) +
-                           " markers"});
-        if (!view.hasCamera) overlay.push_back({"no active camera"});
-    }
-    // The player must see that progress is not kept (a full disk, a read-only data folder).
-    if (std::string problem = engine_.prefs().saveProblem(); !problem.empty()) {
-        overlay.push_back({"Your progress cannot be saved: " + problem});
-    }
     glDisable(GL_DEPTH_TEST);
-    ui_->setPressed(input_->pressedObject());
-    ui_->setPanels(sdkOverlayPanels(engine_));
-    ui_->draw(engine_, canvasLayout(), size, overlay);
+    ui_->render();
     if (drewIntoTarget_) target_->resolve();
 }
 

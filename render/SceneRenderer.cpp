@@ -227,12 +227,19 @@ ViewSetup SceneRenderer::draw(const Engine& engine, glm::ivec2 pixelSize) {
     beginPass(view, findLight(engine));
     upload(frame_);
     glUniform1i(u_.unlit, 0);
+    // Blending an opaque copy gives the same pixel, but a software rasteriser then reads every
+    // pixel it writes (measured at 1080x1920: some 15 % of the view's cost).
+    glDisable(GL_BLEND);
     for (std::size_t i = 0; i < ranges_.size(); ++i) {
-        if (i == firstSeeThrough) glDepthMask(GL_FALSE);
+        if (i == firstSeeThrough) {
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+        }
         const Range& r = ranges_[i];
         r.mesh->drawInstances(instanceBuffer_, r.first * sizeof(MeshInstance), static_cast<GLsizei>(r.count));
     }
     glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
     return view;
 }
 

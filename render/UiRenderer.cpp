@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #ifndef MORPHRACE_UI_FONT
 #define MORPHRACE_UI_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -112,6 +113,7 @@ UiRenderer::UiRenderer(Log& log, const std::string& fontFile) {
     }
     ready_ = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!ready_) log.error("render: the ImGui OpenGL back end did not start; the UI will not be drawn");
+    painter_ = std::make_unique<SolidRectPainter>(log);
     ImGui::SetCurrentContext(previous);
 }
 
@@ -130,7 +132,62 @@ ImFont* UiRenderer::fontFor(float pixelSize) const {
     return fonts_.back();
 }
 
-void UiRenderer::drawElement(ImDrawList& list, const UiElement& element, const CanvasLayout& layout) const {
+namespace {
+
+// The scissor box ImGui's OpenGL back end sets for a clip rect, in frame pixels from the top-left
+// corner (the back end truncates, and so must anything that draws in its place).
+PixelRect scissorOf(const ImVec4& clip, int frameHeight) {
+    if (clip.z <= clip.x || clip.w <= clip.y) return {};
+    const int x = static_cast<int>(clip.x);
+    const int w = static_cast<int>(clip.z - clip.x);
+    const int h = static_cast<int>(clip.w - clip.y);
+    const int glY = static_cast<int>(static_cast<float>(frameHeight) - clip.w);
+    return {x, frameHeight - glY - h, w, h};
+}
+
+// Whole pixels whose centres lie inside [from, to), leaving out any the rasteriser could round
+// either way.
+std::pair<int, int> surelyCovered(float from, float to) {
+    constexpr float kMargin = 1.0f / 64.0f;  // well above the rasteriser's sub-pixel step and float error
+    return {static_cast<int>(std::ceil(from - 0.5f + kMargin)), static_cast<int>(std::floor(to - 0.5f - kMargin)) + 1};
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return x0 < x1 && y0 < y1 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+}
+
+}  // namespace
+
+void UiRenderer::paintSolidImage(const ImDrawList* /*list*/, const ImDrawCmd* command) {
+    const auto& solid = *static_cast<const SolidImage*>(command->UserCallbackData);
+    const int frameHeight = static_cast<int>(solid.frameSize.y);
+    const PixelRect scissor = scissorOf(command->ClipRect, frameHeight);
+    if (scissor.empty()) return;
+    glScissor(scissor.x, frameHeight - scissor.y - scissor.h, scissor.w, scissor.h);
+    solid.renderer->painter_->paint(solid.frameSize, solid.min, solid.max, solid.colour);
+}
+
+void UiRenderer::addImage(ImDrawList& list, glm::vec2 min, glm::vec2 max, unsigned colour) {
+    const unsigned alpha = (colour >> IM_COL32_A_SHIFT) & 0xFF;
+    if (!solidImages_ || alpha != 255 || !painter_->ready()) {
+        list.AddRectFilled({min.x, min.y}, {max.x, max.y}, colour);
+        return;
+    }
+    const auto channel = [colour](int shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; };
+    solids_.push_back({this, glm::vec2(frameSize_), min, max,
+                       {channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT), channel(IM_COL32_B_SHIFT), 1.0f}});
+    list.AddCallback(&UiRenderer::paintSolidImage, &solids_.back());
+    list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+    const ImVec2 clipMin = list.GetClipRectMin(), clipMax = list.GetClipRectMax();
+    const auto [x0, x1] = surelyCovered(min.x, max.x);
+    const auto [y0, y1] = surelyCovered(min.y, max.y);
+    const PixelRect covered = intersect({x0, y0, x1 - x0, y1 - y0}, scissorOf({clipMin.x, clipMin.y, clipMax.x, clipMax.y}, frameSize_.y));
+    if (!covered.empty()) cover_.push_back(covered);
+}
+
+void UiRenderer::drawElement(ImDrawList& list, const UiElement& element, const CanvasLayout& layout) {
     const GameObject& object = *element.object;
     const Rect& rect = element.rect;
     const glm::vec2 topLeft = layout.toWindow({rect.x, rect.y});
@@ -140,8 +197,7 @@ void UiRenderer::drawElement(ImDrawList& list, const UiElement& element, const C
         float width = size.x;
         if (image->fillMethod == Image::FillMethod::Horizontal) width *= image->fillAmount();
         if (width > 0 && size.y > 0) {
-            list.AddRectFilled({topLeft.x, topLeft.y}, {topLeft.x + width, topLeft.y + size.y},
-                               toImColor(image->color, buttonTint(object, pressed_ == &object)));
+            addImage(list, topLeft, {topLeft.x + width, topLeft.y + size.y}, toImColor(image->color, buttonTint(object, pressed_ == &object)));
         }
     }
     if (const auto* text = object.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
@@ -208,7 +264,25 @@ void UiRenderer::drawPanel(ImDrawList& list, const OverlayPanel& panel, const Ca
 
 void UiRenderer::draw(const Engine& engine, const CanvasLayout& layout, glm::ivec2 pixelSize,
                       const std::vector<UiOverlayLine>& overlay) {
+    prepare(engine, layout, pixelSize, overlay);
+    render();
+}
+
+void UiRenderer::render() {
+    if (!prepared_) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImGui::SetCurrentContext(previous);
+}
+
+void UiRenderer::prepare(const Engine& engine, const CanvasLayout& layout, glm::ivec2 pixelSize,
+                         const std::vector<UiOverlayLine>& overlay) {
+    solids_.clear();
+    cover_.clear();
+    prepared_ = false;
     if (!ready_) return;
+    frameSize_ = pixelSize;
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
@@ -251,7 +325,7 @@ void UiRenderer::draw(const Engine& engine, const CanvasLayout& layout, glm::ive
         }
     }
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    prepared_ = true;
     ImGui::SetCurrentContext(previous);
 }
 

@@ -4,15 +4,20 @@
 // in the engine's own draw order. ImGui only draws here; clicks are hit-tested by the engine.
 #include "render/CanvasLayout.h"
 #include "render/OverlayPanel.h"
+#include "render/PixelRect.h"
+#include "render/SolidRectPainter.h"
 
 #include <glm/vec2.hpp>
 
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct ImGuiContext;
 struct ImFont;
 struct ImDrawList;
+struct ImDrawCmd;
 
 namespace mr {
 
@@ -41,16 +46,44 @@ public:
     // Draws into the bound framebuffer of `pixelSize`; `overlay` lines go to the top-left corner.
     void draw(const Engine& engine, const CanvasLayout& layout, glm::ivec2 pixelSize,
               const std::vector<UiOverlayLine>& overlay = {});
+    // draw() in two steps, so that what is drawn below the interface can leave out the pixels it
+    // will cover: prepare() lays the interface out, render() draws it into the bound framebuffer.
+    void prepare(const Engine& engine, const CanvasLayout& layout, glm::ivec2 pixelSize,
+                 const std::vector<UiOverlayLine>& overlay = {});
+    void render();
+    // Pixels the prepared interface paints over with opaque colour, whatever lies below them.
+    const std::vector<PixelRect>& opaqueCover() const { return cover_; }
+
+    // Images wholly opaque (after a button's tint) are painted as solid rectangles, without
+    // texture or blending: the same pixels at a third of the cost on a software rasteriser. Off,
+    // ImGui draws them as it draws everything else.
+    void setSolidImages(bool on) { solidImages_ = on; }
 
 private:
+    // One opaque image, painted when ImGui's draw list reaches it.
+    struct SolidImage {
+        const UiRenderer* renderer;
+        glm::vec2 frameSize;
+        glm::vec2 min, max;
+        glm::vec4 colour;
+    };
+    static void paintSolidImage(const ImDrawList* list, const ImDrawCmd* command);
+
     ImFont* fontFor(float pixelSize) const;
-    void drawElement(ImDrawList& list, const UiElement& element, const CanvasLayout& layout) const;
+    void drawElement(ImDrawList& list, const UiElement& element, const CanvasLayout& layout);
+    void addImage(ImDrawList& list, glm::vec2 min, glm::vec2 max, unsigned colour);
     void drawPanel(ImDrawList& list, const OverlayPanel& panel, const CanvasLayout& layout) const;
 
     ImGuiContext* context_ = nullptr;
     std::vector<ImFont*> fonts_;  // by increasing size
     const GameObject* pressed_ = nullptr;
     std::vector<OverlayPanel> panels_;
+    std::unique_ptr<SolidRectPainter> painter_;
+    bool solidImages_ = true;
+    glm::ivec2 frameSize_{0, 0};       // of the prepared frame
+    std::deque<SolidImage> solids_;    // of the prepared frame; the draw list points into it
+    std::vector<PixelRect> cover_;     // of the prepared frame
+    bool prepared_ = false;
     bool ready_ = false;
 };
 

@@ -40,7 +40,7 @@ ViewStretch::~ViewStretch() {
     if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
 }
 
-void ViewStretch::draw(GLuint texture) const {
+void ViewStretch::draw(GLuint texture, glm::ivec2 pictureSize, glm::ivec2 frameSize, const std::vector<PixelRect>& hidden) const {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -49,8 +49,24 @@ void ViewStretch::draw(GLuint texture) const {
     glUniform1i(program_.uniform("picture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
+    const bool wholeBlocks = pictureSize.x > 0 && pictureSize.y > 0 && frameSize.x % pictureSize.x == 0 &&
+                             frameSize.y % pictureSize.y == 0;
+    const GLint filter = wholeBlocks ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (hidden.empty()) {
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        // The same triangle through a scissor per visible part: every pixel drawn gets the
+        // colour it would get from one draw.
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelRect& part : uncoveredRegions(frameSize, hidden)) {
+            glScissor(part.x, frameSize.y - part.y - part.h, part.w, part.h);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);

@@ -8,9 +8,12 @@ namespace mr {
 class Engine;
 
 // The 3D view's pixels when the driver draws in software and the player named no render scale:
-// 432x768, 0.4 of a 1080x1920 window, which keeps level 1 at 60 frames per second there on two
-// raster threads (see docs/performance.md); smaller windows get a sharper view, up to full size.
-constexpr int kSoftwareViewPixels = 432 * 768;
+// 360x640, a third of a 1080x1920 window each way (so each pixel of the view makes an even block
+// of 3x3), which keeps level 1 at 60 frames per second there on two raster threads (see
+// docs/performance.md); smaller windows get a sharper view, up to full size.
+constexpr int kSoftwareViewWidth = 360;
+constexpr int kSoftwareViewHeight = 640;
+constexpr int kSoftwareViewPixels = kSoftwareViewWidth * kSoftwareViewHeight;
 
 // A visible, resizable window; when drawing in software, no multisampling and a 3D view of at
 // most kSoftwareViewPixels, to keep the frame rate.

@@ -84,8 +84,9 @@ void addPlayCommand(CommandTable& table) {
         ->check(CLI::Range(0.0, 1e7));
     cmd.add_option("--render-scale", args->renderScale,
                    "Resolution of the 3D view against the window's, 0.25 to 1; the user interface stays sharp "
-                   "(default 1; when the driver draws in software, what gives the 3D view 432x768 pixels; "
-                   "the log line \"render: window open\" names it)")
+                   "(default 1; when the driver draws in software, what gives the 3D view at most " +
+                       std::to_string(kSoftwareViewWidth) + "x" + std::to_string(kSoftwareViewHeight) +
+                       " pixels; the log line \"render: window open\" names it)")
         ->check(CLI::Range(0.25f, 1.0f));
     cmd.add_flag("--no-sound", args->noSound, "Play without opening an audio device");
     cmd.add_flag("--headless", args->headless, "Run the headless autoplay even when a display is there");

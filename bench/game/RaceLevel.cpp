@@ -1,6 +1,7 @@
 #include "bench/game/RaceLevel.h"
 
 #include "engine/core/Engine.h"
+#include "ads/AdsComponents.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -14,6 +15,7 @@
 #include "game/level/LevelController.h"
 #include "game/player/PlayerController.h"
 #include "menus/MenuComponents.h"
+#include "services/ServicesComponents.h"
 
 #include "engine/physics/detail/WorldState.h"
 
@@ -42,6 +44,9 @@ btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
 std::unique_ptr<Engine> gameEngine() {
     auto engine = std::make_unique<Engine>(EngineOptions{false});
+    // What the game's scenes hold, as the executable registers it (the splash holds the services).
+    services::registerServicesComponents(*engine);
+    ads::registerAdsComponents(*engine);
     game::registerGameComponents(*engine);
     menus::registerMenuComponents(*engine);
     if (!installBuildList(*engine, std::filesystem::path(MORPHRACE_SOURCE_DIR) / "assets")) {

@@ -4,16 +4,19 @@
 // GPU work (glFinish), so the mean and the 99th percentile are what a player's frame would cost.
 // The engine's own frame (game logic, physics) runs between the timed frames and is not timed.
 //
-//   render_bench [--width W] [--height H] [--samples N] [--render-scale S] [--as-play]
-//                [google benchmark flags]
+//   render_bench [--width W] [--height H] [--samples N] [--render-scale S | --play-default-scale]
+//                [--as-play] [google benchmark flags]
 //
 // --render-scale draws the 3D view at S times the frame's resolution (the user interface stays at
-// full resolution); --as-play draws as `morphrace play` does, into the window itself (no fixed
-// frame size), where a frame needs no off-screen copy unless it is multisampled or scaled.
+// full resolution); --play-default-scale draws it as `morphrace play` does when no scale is named
+// (on a software renderer, a pixel budget for the view); --as-play draws as `morphrace play` does,
+// into the window itself (no fixed frame size), where a frame needs no off-screen copy unless it
+// is multisampled or scaled.
 #include "bench/render/BenchLevel.h"
 #include "bench/render/GameLevel.h"
 
 #include "render/Frontend.h"
+#include "render/WindowPlay.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
@@ -176,6 +179,7 @@ int main(int argc, char** argv) {
     const int samples = intFlag(argc, argv, "--samples", 4);
     const float renderScale = mr::clampRenderScale(static_cast<float>(doubleFlag(argc, argv, "--render-scale", 1.0)));
     const bool asPlay = boolFlag(argc, argv, "--as-play");
+    const bool playDefaultScale = boolFlag(argc, argv, "--play-default-scale");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
@@ -190,6 +194,7 @@ int main(int argc, char** argv) {
     if (!asPlay) options.frameSize = glm::ivec2(width, height);
     options.samples = samples;
     options.renderScale = renderScale;
+    if (playDefaultScale) options.softwareViewPixels = mr::defaultPlayFrontend().softwareViewPixels;
 
     std::vector<std::unique_ptr<Stage>> stages;
     {
@@ -241,8 +246,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n%dx%d, %d-sample multisampling, 3D view at %.2f, %s, video driver '%s', renderer '%s'\n", width,
-                height, samples, static_cast<double>(renderScale), asPlay ? "drawn as play draws" : "fixed frame size",
+    std::printf("\n%dx%d, %d-sample multisampling, 3D view at %.3f, %s, video driver '%s', renderer '%s'\n", width,
+                height, samples, static_cast<double>(first.frontend->renderScale()), asPlay ? "drawn as play draws" : "fixed frame size",
                 first.frontend->window().driverName().c_str(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (std::size_t i = 0; i < stages.size(); ++i) {
         std::printf("%s: %s; first frame (window, shaders, fonts) %.0f ms\n", stages[i]->name.c_str(), stages[i]->contents.c_str(),

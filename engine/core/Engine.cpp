@@ -38,6 +38,10 @@ Engine::~Engine() {
     processDestroyQueue();
     routines_.stopAll();
     objects_.clear();
+    {
+        const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
+        moduleLookups_.clear();
+    }
     modules_.clear();
 }
 
@@ -55,6 +59,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
         o.live_ = true;
     }
     if (parent) {
+        ++structureCount_;
         o.parent_ = parent;
         parent->children_.push_back(&o);
         o.sceneHandle_ = parent->sceneHandle_;
@@ -87,29 +92,38 @@ GameObject* Engine::findByPath(std::string_view path) const {
     return nullptr;
 }
 
-void Engine::collectLive(std::vector<Component*>& out, unsigned hook) const {
+void Engine::collectLive(std::vector<Component*>& out, FrameHook hook) const {
     if (hookedStale_) {
-        hooked_.clear();
-        for (const auto& o : objects_) {
-            const auto& cs = o->components_;
-            if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->frameHooks_ != 0; })) hooked_.push_back(o.get());
+        for (std::size_t h = 0; h < hooked_.size(); ++h) {
+            hooked_[h].clear();
+            for (const auto& o : objects_) {
+                for (const auto& c : o->components_) {
+                    if (c->frameHooks_ & (1u << h)) hooked_[h].push_back(c.get());
+                }
+            }
         }
         hookedStale_ = false;
     }
     out.clear();
-    for (const GameObject* o : hooked_) {
-        if (!o->activeInHierarchy_ || o->destroyRequested_) continue;
-        for (const auto& c : o->components_) {
-            if ((c->frameHooks_ & hook) && c->enabled_ && c->started_ && !c->destroyRequested_) out.push_back(c.get());
-        }
+    for (Component* c : hooked_[hookSlot(hook)]) {
+        const GameObject& o = *c->owner_;
+        if (o.activeInHierarchy_ && !o.destroyRequested_ && c->enabled_ && c->started_ && !c->destroyRequested_) out.push_back(c);
     }
 }
 
+const std::vector<Component*>& Engine::livePass(FrameHook hook) {
+    LivePass& pass = livePasses_[hookSlot(hook)];
+    if (pass.seen != liveChanges_ || hookedStale_) {
+        collectLive(pass.components, hook);
+        pass.seen = liveChanges_;
+    }
+    return pass.components;
+}
+
 template <class Fn>
-void Engine::forEachLive(unsigned hook, std::string_view hookName, Fn&& fn) {
-    collectLive(passScratch_, hook);
+void Engine::forEachLive(FrameHook hook, std::string_view hookName, Fn&& fn) {
     // What a pass deactivates, disables or destroys is skipped for the rest of it.
-    for (Component* c : passScratch_) {
+    for (Component* c : livePass(hook)) {
         if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) guardHook(*c, hookName, [&] { fn(*c); });
     }
 }
@@ -210,6 +224,7 @@ void Engine::runPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->enabled_ || c->destroyRequested_ || !c->owner_->activeInHierarchy_) continue;
             c->started_ = true;
+            ++liveChanges_;
             guardHook(*c, "Start", [c] { c->Start(); });
         }
         startScratch_.clear();

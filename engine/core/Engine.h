@@ -15,10 +15,14 @@
 #include "engine/reflect/StaticState.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace mr {
@@ -63,6 +67,9 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
+    // Grows whenever a component or object may have changed whether it is active, enabled,
+    // started, destroyed or carries frame hooks: equal counts mean none of that happened since.
+    std::uint64_t liveChangeCount() const { return liveChanges_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Object names joined by '/' from a root object of any loaded scene; first match in load order.
     GameObject* findByPath(std::string_view path) const;
@@ -92,17 +99,32 @@ public:
     T& addModule(std::unique_ptr<T> module) {
         T& ref = *module;
         modules_.push_back(std::move(module));
+        {
+            const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
+            moduleLookups_.clear();
+        }
         orderModules();
         return ref;
     }
     // The modules `phase` runs, in the order it runs them.
     const std::vector<EngineModule*>& modulesIn(FramePhase phase) const;
+    // The first module that is a T, or null. Components ask for their module every frame: an
+    // answer is kept per type (until the next module joins), so only the first question pays for
+    // the dynamic_casts. SDK callbacks may ask from their own threads, so the kept answers are
+    // locked.
     template <class T>
     T* findModule() const {
-        for (const auto& m : modules_) {
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        const std::type_info* key = &typeid(T);
+        const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
+        for (const ModuleLookup& known : moduleLookups_) {
+            if (known.type == key) return static_cast<T*>(known.module);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& m : modules_) {
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        }
+        moduleLookups_.push_back({key, found});
+        return found;
     }
 
     // Runs one frame of the given real length.
@@ -120,7 +142,14 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Counts changes to which components objects carry and which children they hold (a
+    // component added or destroyed, an object created under a parent, destroyed or re-parented).
+    // Something that keeps components it found on objects may use them as long as this stands
+    // still.
+    std::uint64_t structureCount() const { return structureCount_; }
+
     // Lifecycle plumbing for GameObject and Component.
+    void structureChanged() { ++structureCount_; }
     void componentAdded(Component& component);
     void componentEnabledChanged(Component& component);
     void refreshActive(GameObject& object);
@@ -129,9 +158,13 @@ private:
     void runStep(FramePhase phase);
     void orderModules();
     void runPendingStarts();
-    void collectLive(std::vector<Component*>& out, unsigned hook) const;
+    void collectLive(std::vector<Component*>& out, FrameHook hook) const;
+    const std::vector<Component*>& livePass(FrameHook hook);
     template <class Fn>
-    void forEachLive(unsigned hook, std::string_view hookName, Fn&& fn);
+    void forEachLive(FrameHook hook, std::string_view hookName, Fn&& fn);
+    static constexpr std::size_t hookSlot(FrameHook hook) {
+        return hook == kFixedUpdateHook ? 0 : hook == kUpdateHook ? 1 : 2;
+    }
     void enableHooks(Component& c);
     void disableHooks(Component& c);
     bool computeActive(const GameObject& o) const;
@@ -158,18 +191,31 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<FrameClock> clock_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    struct ModuleLookup {
+        const std::type_info* type;
+        void* module;  // the T* findModule<T> found, or null
+    };
+    mutable std::vector<ModuleLookup> moduleLookups_;
+    mutable std::mutex moduleLookupsMutex_;
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::vector<std::vector<EngineModule*>> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
 
     std::vector<WeakRef<Component>> startQueue_;
     std::vector<WeakRef<Component>> startScratch_;
-    std::vector<Component*> passScratch_;
-    // The objects of objects_, in order, that carry a component with frame hooks: the passes
-    // skip the many that carry none (model parts, UI). Rebuilt after a component is added or
-    // objects are removed.
-    mutable std::vector<GameObject*> hooked_;
+    // By frame hook (FixedUpdate, Update, LateUpdate: see hookSlot), the components of
+    // objects_ that have it, in object and component order: the passes skip the many that have
+    // none (model parts, UI). Rebuilt after a component is added or removed or objects are.
+    mutable std::array<std::vector<Component*>, 3> hooked_;
+    // What each frame pass calls, as of liveChanges_ when it was collected: a steady race calls
+    // the same components frame after frame.
+    struct LivePass {
+        std::vector<Component*> components;
+        std::uint64_t seen = ~std::uint64_t{0};
+    };
+    std::array<LivePass, 3> livePasses_;
     mutable bool hookedStale_ = true;
+    std::uint64_t liveChanges_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponents_;
     bool building_ = false;
@@ -178,6 +224,7 @@ private:
     bool focused_ = true;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    std::uint64_t structureCount_ = 0;
 };
 
 }  // namespace mr

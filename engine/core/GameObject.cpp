@@ -24,6 +24,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     }
     const glm::vec3 worldPos = transform_.position();
     const glm::quat worldRot = transform_.rotation();
+    engine_.structureChanged();
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

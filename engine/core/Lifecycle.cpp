@@ -34,6 +34,7 @@ void Engine::disableHooks(Component& c) {
 }
 
 void Engine::setActiveInHierarchy(GameObject& o, bool active) {
+    ++liveChanges_;
     o.activeInHierarchy_ = active;
     // Hooks may add components: walk by index.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -59,12 +60,17 @@ void Engine::refreshActive(GameObject& o) {
 }
 
 void Engine::componentAdded(Component& c) {
+    ++structureCount_;
     if (const TypeInfo* type = types_.of(c)) c.frameHooks_ = type->frameHooks;
-    if (c.frameHooks_ != 0) hookedStale_ = true;
+    if (c.frameHooks_ != 0) {
+        hookedStale_ = true;
+        ++liveChanges_;
+    }
     if (c.owner_->activeInHierarchy_) enableHooks(c);
 }
 
 void Engine::componentEnabledChanged(Component& c) {
+    ++liveChanges_;
     if (!c.owner_->activeInHierarchy_ || c.destroyRequested_) return;
     if (c.enabled_) {
         enableHooks(c);
@@ -74,6 +80,8 @@ void Engine::componentEnabledChanged(Component& c) {
 }
 
 void Engine::markDestroyed(GameObject& o) {
+    ++structureCount_;
+    ++liveChanges_;
     o.destroyRequested_ = true;
     for (auto& c : o.components_) c->destroyRequested_ = true;
     for (GameObject* child : o.children_) markDestroyed(*child);
@@ -88,6 +96,8 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Destroy(Component& component) {
     if (component.destroyRequested_) return;
+    ++structureCount_;
+    ++liveChanges_;
     component.destroyRequested_ = true;
     destroyComponents_.push_back(&component);
 }
@@ -101,12 +111,14 @@ void Engine::finalizeComponent(Component& c) {
 }
 
 void Engine::destroyTree(GameObject& o) {
+    ++liveChanges_;
     // Disable first (children after their parent), then destroy, then forget.
     if (o.activeInHierarchy_) {
         o.activeInHierarchy_ = false;
         for (std::size_t i = 0; i < o.components_.size(); ++i) disableHooks(*o.components_[i]);
         routines_.stopOwnedBy(o);
     }
+    ++structureCount_;
     o.destroyRequested_ = true;
     for (auto& c : o.components_) c->destroyRequested_ = true;
     for (std::size_t i = 0; i < o.children_.size(); ++i) destroyTree(*o.children_[i]);
@@ -118,10 +130,13 @@ void Engine::processDestroyQueue() {
     while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
         std::vector<Component*> comps;
         comps.swap(destroyComponents_);
+        ++structureCount_;
         for (Component* c : comps) {
             finalizeComponent(*c);
             auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+            hookedStale_ = true;
+            ++liveChanges_;  // no pass may keep a component that is gone
         }
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
@@ -144,7 +159,10 @@ void Engine::removeDeadObjects() {
                                       [](const auto& o) { return !(o->destroyRequested_ && !o->live_); });
     std::move(keep, objects_.end(), std::back_inserter(dead));
     objects_.erase(keep, objects_.end());
-    if (!dead.empty()) hookedStale_ = true;
+    if (!dead.empty()) {
+        hookedStale_ = true;
+        ++liveChanges_;
+    }
     for (auto& o : dead) {
         o->life_.reset();
         for (auto& c : o->components_) c->life_.reset();

@@ -63,6 +63,7 @@ void Transform::refresh() const {
         world_.rotation = localRotation_;
         world_.scale = localScale_;
     }
+    inverseValid_ = false;
     stale_ = false;
 }
 
@@ -98,8 +99,17 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
 }
 
+const glm::mat4& Transform::worldToLocal() const {
+    const glm::mat4& m = localToWorldMatrix();
+    if (!inverseValid_) {
+        inverse_ = glm::inverse(m);
+        inverseValid_ = true;
+    }
+    return inverse_;
+}
+
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+    return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
 }  // namespace mr

@@ -83,6 +83,7 @@ private:
         return world_;
     }
     void refresh() const;
+    const glm::mat4& worldToLocal() const;
     // Marks this transform and everything below it stale. A stale transform's descendants are
     // all stale already, so the walk stops there.
     void changed();
@@ -94,6 +95,10 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable World world_;
     mutable bool stale_ = true;
+    // The inverse of world_.matrix, made on first need after each refresh: a body's write-back
+    // and a follow camera set a child's world position every step.
+    mutable glm::mat4 inverse_{1.0f};
+    mutable bool inverseValid_ = false;
     std::uint64_t changes_ = 0;
     std::uint64_t lineage_ = 0;
 };

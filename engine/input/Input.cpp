@@ -102,11 +102,17 @@ void Input::take(State& s) {
 }
 
 void Input::pressKey(std::string_view key) {
-    if (const int i = keyIndex(key, "key"); i >= 0) press(keys_[static_cast<std::size_t>(i)]);
+    if (const int i = keyIndex(key, "key"); i >= 0) {
+        press(keys_[static_cast<std::size_t>(i)]);
+        keysToTake_ = true;
+    }
 }
 
 void Input::releaseKey(std::string_view key) {
-    if (const int i = keyIndex(key, "key"); i >= 0) release(keys_[static_cast<std::size_t>(i)]);
+    if (const int i = keyIndex(key, "key"); i >= 0) {
+        release(keys_[static_cast<std::size_t>(i)]);
+        keysToTake_ = true;
+    }
 }
 
 void Input::pressButton(std::string_view button) {
@@ -127,6 +133,7 @@ void Input::queueClick(glm::vec2 canvasPoint) { clicks_.push_back(canvasPoint); 
 
 void Input::releaseAll() {
     for (auto& k : keys_) release(k);
+    keysToTake_ = true;
     for (auto& b : buttons_) release(b);
     pendingAxes_.fill(0.0f);
 }
@@ -172,7 +179,19 @@ float Input::GetAxis(std::string_view axis) const {
 }
 
 void Input::beforeUpdate() {
-    for (auto& k : keys_) take(k);
+    // Most frames nobody touched a key since the last one and none went down or up in it:
+    // then every key's state stands as it is.
+    if (keysToTake_) {
+        keysToTake_ = false;
+        anyKeyDown_ = false;
+        bool edges = false;
+        for (auto& k : keys_) {
+            take(k);
+            anyKeyDown_ = anyKeyDown_ || k.down;
+            edges = edges || k.down || k.up;
+        }
+        keysToTake_ = edges;  // the next frame clears them
+    }
     for (auto& b : buttons_) take(b);
     axes_ = pendingAxes_;
     // Listeners may queue further clicks; those wait for the next frame.

@@ -44,6 +44,8 @@ public:
     bool GetKey(std::string_view key) const;
     bool GetKeyDown(std::string_view key) const;
     bool GetKeyUp(std::string_view key) const;
+    // Whether any key went down this frame: code that watches a row of keys asks this first.
+    bool anyKeyDown() const { return anyKeyDown_; }
     bool GetButton(std::string_view button) const;
     bool GetButtonDown(std::string_view button) const;
     bool GetButtonUp(std::string_view button) const;
@@ -92,6 +94,8 @@ private:
     std::optional<std::string> lastClicked_;
     mutable std::vector<std::string> reportedUnknown_;  // each unknown name is reported once
     std::size_t clicksDelivered_ = 0;
+    bool anyKeyDown_ = false;
+    bool keysToTake_ = false;  // a key was fed since the last take, or went down or up in it
 };
 
 }  // namespace mr

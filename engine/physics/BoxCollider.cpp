@@ -9,6 +9,8 @@ ShapeDesc BoxCollider::shapeFor(const glm::vec3& absScale) const {
     return d;
 }
 
+ShapeInputs BoxCollider::shapeInputs() const { return {size.x, size.y, size.z, 0}; }
+
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
     t.field("isTrigger", &BoxCollider::isTrigger).field("center", &BoxCollider::center).field("size", &BoxCollider::size);
 }

@@ -12,6 +12,7 @@ public:
     glm::vec3 size{1.0f};
 
     ShapeDesc shapeFor(const glm::vec3& absScale) const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 }  // namespace mr

@@ -21,6 +21,8 @@ ShapeDesc CapsuleCollider::shapeFor(const glm::vec3& absScale) const {
     return capsuleShape(radius, height, direction, absScale);
 }
 
+ShapeInputs CapsuleCollider::shapeInputs() const { return {radius, height, 0.0f, direction}; }
+
 void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
     t.field("isTrigger", &CapsuleCollider::isTrigger)
         .field("center", &CapsuleCollider::center)

@@ -20,6 +20,7 @@ public:
     std::int32_t direction = 1;
 
     ShapeDesc shapeFor(const glm::vec3& absScale) const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 }  // namespace mr

@@ -10,6 +10,8 @@ ShapeDesc CharacterController::shapeFor(const glm::vec3& absScale) const {
     return capsuleShape(radius, height, 1, absScale);
 }
 
+ShapeInputs CharacterController::shapeInputs() const { return {radius, height, 0.0f, 0}; }
+
 std::uint8_t CharacterController::Move(const glm::vec3& displacement) {
     if (PhysicsWorld* world = engine().findModule<PhysicsWorld>(); world && inPhysicsWorld()) {
         return world->moveController(*this, displacement);

@@ -27,6 +27,7 @@ public:
     std::uint8_t collisionFlags() const { return flags_; }
 
     ShapeDesc shapeFor(const glm::vec3& absScale) const override;
+    ShapeInputs shapeInputs() const override;
 
 private:
     friend class PhysicsWorld;

@@ -35,6 +35,7 @@ public:
 
     // The primitive for an object whose lossy scale has these absolute values.
     virtual ShapeDesc shapeFor(const glm::vec3& absScale) const = 0;
+    virtual ShapeInputs shapeInputs() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;

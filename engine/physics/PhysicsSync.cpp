@@ -215,6 +215,7 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
     if (isStatic) {
         slot.cachedCenter = c.center;
         slot.cachedAbsScale = absScale;
+        slot.cachedInputs = c.shapeInputs();
     }
     // Read after the world views above, which brought the Transform up to date.
     slot.seenChange = t.changeCount();

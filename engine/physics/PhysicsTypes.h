@@ -42,4 +42,12 @@ struct ShapeDesc {
     bool operator==(const ShapeDesc&) const = default;
 };
 
+// The values of a collider its shape is made from, besides the object's scale: equal inputs and
+// an equal scale make an equal shape, which the physics step checks without making it.
+struct ShapeInputs {
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    std::int32_t d = 0;
+    bool operator==(const ShapeInputs&) const = default;
+};
+
 }  // namespace mr

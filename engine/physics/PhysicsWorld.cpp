@@ -22,6 +22,13 @@ using physics_detail::WorldState;
 
 namespace physics_detail {
 
+namespace {
+// The trigger world's broadphase grows a moving probe's box ahead of its motion, so a racer is
+// re-placed in the tree every few steps instead of every step. Pairs only ever gain candidates
+// by it; whether a pair overlaps is decided by the shapes themselves (findOverlaps).
+constexpr btScalar kTriggerPrediction = 8.0f;
+}  // namespace
+
 WorldState::WorldState() {
     sphereBox.registerWith(dispatcher);
     sphereBox.registerWith(triggerDispatcher);
@@ -30,6 +37,7 @@ WorldState::WorldState() {
     // Bounds are refreshed for what is awake only; static objects and probes sleep (PhysicsSync).
     dynamics.setForceUpdateAllAabbs(false);
     triggers.setForceUpdateAllAabbs(false);
+    triggerBroadphase.setVelocityPrediction(kTriggerPrediction);
 }
 
 }  // namespace physics_detail
@@ -65,14 +73,31 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 void PhysicsWorld::syncColliders() {
-    for (Collider* c : state_->colliders) syncCollider(*c->slot_, false);
-    state_->bodiesChanged = false;
+    WorldState& w = *state_;
+    if (w.bodiesChanged) {
+        for (Collider* c : w.colliders) syncCollider(*c->slot_, false);
+        w.bodiesChanged = false;
+        return;
+    }
+    for (Collider* c : w.colliders) {
+        ColliderSlot& slot = *c->slot_;
+        // Most of a level's colliders are static and never move: they are passed over here,
+        // without a call, when their transform and their own values stand still.
+        if (slot.restingStatic() && slot.transform->changeCount() == slot.seenChange && c->isTrigger == slot.trigger &&
+            c->center == slot.cachedCenter && c->shapeInputs() == slot.cachedInputs) {
+            continue;
+        }
+        syncCollider(slot, false);
+    }
 }
 
 void PhysicsWorld::dropLeavers() {
     // Destroys requested during this frame's earlier steps: their hooks come only at the end of
     // the frame, but they stop taking part now.
     WorldState& w = *state_;
+    // Nothing can have left while the engine's count of live changes stands still.
+    if (engine_.liveChangeCount() == w.seenLiveChanges) return;
+    w.seenLiveChanges = engine_.liveChangeCount();
     w.leaving.clear();
     for (Collider* c : w.colliders) {
         if (!c->isActiveAndEnabled()) w.leaving.push_back(c);
@@ -95,6 +120,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     WorldState& w = *state_;
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &c;
+    slot->transform = &c.transform();
     slot->controller = dynamic_cast<CharacterController*>(&c);
     slot->probe.setUserPointer(slot.get());
     slot->probe.setActivationState(DISABLE_DEACTIVATION);

@@ -12,6 +12,8 @@ ShapeDesc SphereCollider::shapeFor(const glm::vec3& absScale) const {
     return d;
 }
 
+ShapeInputs SphereCollider::shapeInputs() const { return {radius, 0.0f, 0.0f, 0}; }
+
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
     t.field("isTrigger", &SphereCollider::isTrigger)
         .field("center", &SphereCollider::center)

@@ -12,6 +12,7 @@ public:
     float radius = 0.5f;
 
     ShapeDesc shapeFor(const glm::vec3& absScale) const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 }  // namespace mr

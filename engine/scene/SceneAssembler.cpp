@@ -67,12 +67,13 @@ void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject
     if (def.transform.scale) t.setLocalScale(*def.transform.scale);
     if (def.active && !*def.active) object.SetActive(false);
 
-    Made made{&def, &object, {}, def.prefabInstance ? &object : prefabRoot};
+    Made made{&def, &object, {}, {}, def.prefabInstance ? &object : prefabRoot};
     for (std::size_t i = 0; i < def.components.size(); ++i) {
         Component* c = object.addComponent(infos[i]->create());
         if (def.components[i].enabled && !*def.components[i].enabled) c->setEnabled(false);
         made.components.push_back(c);
     }
+    made.types = std::move(infos);
     GameObject* root = made.prefabRoot;
     made_.push_back(std::move(made));
     for (const auto& child : def.children) create(child, &object, root);
@@ -83,7 +84,7 @@ void SceneAssembler::writeFields(const Made& made) {
     refs.setBase(made.prefabRoot);
     for (std::size_t i = 0; i < made.components.size(); ++i) {
         const ComponentDef& c = made.def->components[i];
-        const TypeInfo& info = *engine_.types().find(c.type);
+        const TypeInfo& info = *made.types[i];
         for (const auto& [name, value] : c.fields.items()) {
             const FieldInfo* field = info.field(name);
             if (!field) {
@@ -107,7 +108,7 @@ void SceneAssembler::writeFields(const Made& made) {
 void SceneAssembler::attachBindings(const Made& made) {
     for (std::size_t i = 0; i < made.components.size(); ++i) {
         const ComponentDef& c = made.def->components[i];
-        const TypeInfo& info = *engine_.types().find(c.type);
+        const TypeInfo& info = *made.types[i];
         for (const auto& [eventName, calls] : c.bindings.items()) {
             const std::string where = "binding '" + c.type + "." + eventName;
             const EventInfo* event = info.event(eventName);

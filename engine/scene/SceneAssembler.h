@@ -14,6 +14,7 @@ class Component;
 class Engine;
 class GameObject;
 struct EventInfo;
+struct TypeInfo;
 
 class SceneAssembler {
 public:
@@ -27,6 +28,7 @@ private:
         const ObjectDef* def;
         GameObject* object;
         std::vector<Component*> components;  // one per ComponentDef
+        std::vector<const TypeInfo*> types;  // the type of each, found once
         GameObject* prefabRoot;              // where "./" starts; null outside prefabs
     };
 

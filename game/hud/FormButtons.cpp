@@ -103,47 +103,86 @@ void FormButtons::Update() {
     paint();
 }
 
+bool FormButtons::refreshParts() {
+    bool changed = false;
+    const std::uint64_t structure = engine().structureCount();
+    if (structure != partsStructure_ || parts_.size() != buttons.size()) {
+        parts_.assign(buttons.size(), Parts{});
+        partsStructure_ = structure;
+        changed = true;
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        GameObject* o = buttons[i].get();
+        Parts& parts = parts_[i];
+        if (parts.object == o) continue;
+        changed = true;
+        parts = Parts{};
+        if (!o) continue;
+        parts.object = o;
+        parts.button.reset(o->GetComponent<Button>());
+        parts.image.reset(o->GetComponent<Image>());
+        for (GameObject* child : o->children()) {
+            if (Text* label = child->GetComponent<Text>()) parts.labels.emplace_back(label);
+        }
+    }
+    if (changed) painted_.valid = false;
+    return changed;
+}
+
 void FormButtons::typeKeys() {
     const Input* input = engine().findModule<Input>();
     // A paused or failed race stands still, and its buttons lie under a panel: keys wait too.
-    if (!input || engine().time().timeScale() == 0.0f) return;
+    if (!input || !input->anyKeyDown() || engine().time().timeScale() == 0.0f) return;
     const int count = std::min(static_cast<int>(buttons.size()), kKeyCount);
     for (int i = 0; i < count; ++i) {
         if (!input->GetKeyDown(keyName(i))) continue;
-        if (GameObject* o = buttons[static_cast<std::size_t>(i)].get()) {
-            if (Button* button = o->GetComponent<Button>()) button->click();
-        }
+        // A click may change what the scene holds: the parts are brought up to date for each key.
+        refreshParts();
+        if (Button* button = parts_[static_cast<std::size_t>(i)].button.get()) button->click();
     }
 }
 
+bool FormButtons::paintedAsNow(const LookInputs& now) const {
+    if (!painted_.valid || !(painted_.inputs == now)) return false;
+    if (painted_.colors != std::array{idleColor, activeColor, disabledColor, wrongColor, wantedColor}) return false;
+    return !now.restricted || painted_.allowed == constant::currentplaynumbertoenable;
+}
+
 void FormButtons::paint() {
+    refreshParts();
+    LookInputs now;
+    const PlayerController* pc = controller();
+    now.active = pc ? activeFormNumber(*pc) : -1;
+    now.wanted = wantedForm();
     // The wanted button blinks twice a second so the eye finds it; real time, so it blinks
     // while the racer stands still too.
-    const bool blinkOn = std::fmod(engine().time().unscaledTime(), 0.5) < 0.3;
-    const PlayerController* pc = controller();
-    const int active = pc ? activeFormNumber(*pc) : -1;
-    const std::optional<int> wanted = wantedForm();
+    now.blinkOn = now.wanted && std::fmod(engine().time().unscaledTime(), 0.5) < 0.3;
     // In a window taller than the canvas the buttons reach beyond a pause panel's letterboxed
     // cover: while the race stands still they take no taps, as they take no keys.
-    const bool standing = engine().time().timeScale() == 0.0f;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        GameObject* o = buttons[i].get();
-        if (!o) continue;
-        if (Button* button = o->GetComponent<Button>()) button->interactable = !standing;
-        const Look look = lookOf(static_cast<int>(i), active, wanted);
+    now.standing = engine().time().timeScale() == 0.0f;
+    now.restricted = constant::isStopTochangeRequired;
+    if (paintedAsNow(now)) return;
+    painted_.valid = true;
+    painted_.inputs = now;
+    painted_.colors = {idleColor, activeColor, disabledColor, wrongColor, wantedColor};
+    painted_.allowed = constant::currentplaynumbertoenable;
+
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        const Parts& parts = parts_[i];
+        if (Button* button = parts.button.get()) button->interactable = !now.standing;
+        const Look look = lookOf(static_cast<int>(i), now.active, now.wanted);
         Color fill = idleColor;
         switch (look) {
             case Look::Idle: fill = idleColor; break;
             case Look::Active: fill = activeColor; break;
             case Look::Disabled: fill = disabledColor; break;
             case Look::Wrong: fill = wrongColor; break;
-            case Look::Wanted: fill = blinkOn ? wantedColor : activeColor; break;
+            case Look::Wanted: fill = now.blinkOn ? wantedColor : activeColor; break;
         }
-        if (Image* image = o->GetComponent<Image>()) image->color = fill;
-        for (GameObject* child : o->children()) {
-            if (Text* label = child->GetComponent<Text>()) {
-                label->color = look == Look::Disabled ? dimmed(Color{1, 1, 1, 1}) : Color{1, 1, 1, 1};
-            }
+        if (Image* image = parts.image.get()) image->color = fill;
+        const Color ink = look == Look::Disabled ? dimmed(Color{1, 1, 1, 1}) : Color{1, 1, 1, 1};
+        for (const WeakRef<Text>& ref : parts.labels) {
+            if (Text* label = ref.get()) label->color = ink;
         }
     }
 }

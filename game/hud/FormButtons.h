@@ -5,14 +5,27 @@
 // the active form lit, the forms a decision zone does not allow greyed out while it holds the
 // racer, and, while a zone slows or stops the racer, its form marked wrong and the wanted one
 // marked to press.
+//
+// The buttons' Image, Button and label Texts are looked up once and kept (as weak references)
+// until the buttons change or the engine's structure count says that some object's components or
+// children did. They are painted when what their looks follow changes (the active and wanted
+// forms, the blink, the allowed forms, a pause, the colours, their parts), not every frame.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+namespace mr {
+class Button;
+class Image;
+class Text;
+}  // namespace mr
 
 namespace mr::game {
 
@@ -45,9 +58,42 @@ public:
     std::optional<int> wantedForm() const;
 
 private:
+    // What button `index` is made of, as found on its object and the object's children.
+    struct Parts {
+        // The object they were found on, only compared with what `buttons` names now (the
+        // structure count changes before any object goes, so it is never followed).
+        const GameObject* object = nullptr;
+        WeakRef<Button> button;
+        WeakRef<Image> image;
+        std::vector<WeakRef<Text>> labels;
+    };
+    // What every button's look follows, besides the colours and the allowed forms.
+    struct LookInputs {
+        int active = -1;
+        std::optional<int> wanted;
+        bool blinkOn = false;  // only while a button is wanted
+        bool standing = false;
+        bool restricted = false;
+        bool operator==(const LookInputs&) const = default;
+    };
+    struct Painted {
+        bool valid = false;
+        LookInputs inputs;
+        std::array<Color, 5> colors;
+        std::vector<std::int32_t> allowed;
+    };
+
     static Look lookOf(int index, int active, std::optional<int> wanted);
     void typeKeys();
     void paint();
+    // Finds the buttons' parts again if the buttons or the scene's structure changed since they
+    // were found (and then asks for a repaint); returns whether they were found again.
+    bool refreshParts();
+    bool paintedAsNow(const LookInputs& now) const;
+
+    std::vector<Parts> parts_;  // by button, as `buttons`
+    std::uint64_t partsStructure_ = 0;  // the engine's structure count when parts_ was found
+    Painted painted_;
 };
 
 // The form number of the first form of `kind` in the racer's list that may be selected now, or

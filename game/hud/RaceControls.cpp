@@ -31,7 +31,7 @@ bool RaceControls::paused() const {
 void RaceControls::Update() {
     const Input* input = engine().findModule<Input>();
     GamePlay* g = gameplay.get();
-    if (!input || !g || !input->GetKeyDown("Escape") || !racing()) return;
+    if (!input || !input->anyKeyDown() || !g || !input->GetKeyDown("Escape") || !racing()) return;
     if (paused()) {
         g->ResumeBtnPressed();
     } else {

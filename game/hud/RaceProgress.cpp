@@ -43,7 +43,9 @@ void RaceProgress::readNextSign(float racerZ) {
     if (!text) return;
     // The nearest zone ahead whose sign the racer has seen.
     const ZoneSign* next = nullptr;
-    for (const ZoneSign* sign : signs_) {
+    for (const WeakRef<const ZoneSign>& ref : signs_) {
+        const ZoneSign* sign = ref.get();
+        if (!sign) continue;
         const float start = sign->zoneStart();
         if (start < racerZ || sign->transform().position().z > racerZ + sightDistance) continue;
         if (!next || start < next->zoneStart()) next = sign;
@@ -68,8 +70,8 @@ void RaceProgress::Update() {
     GameManager* registry = GameManager::get();
     const LevelController* level = registry ? registry->currentlevel.get() : nullptr;
     const PlayerController* pc = registry ? registry->playerController.get() : nullptr;
-    if (level != level_) {
-        level_ = level;
+    if (level != level_.get()) {
+        level_.reset(level);
         progress_ = 0.0f;
         // The start position moves with every checkpoint; the track's start is where it was first.
         const GameObject* start = level ? level->Startposition.get() : nullptr;
@@ -79,7 +81,7 @@ void RaceProgress::Update() {
         signs_.clear();
         shownSign_ = nullptr;
         shownMetres_ = -1;
-        for (const ZoneSign* sign : engine().FindObjectsOfType<ZoneSign>()) signs_.push_back(sign);
+        for (const ZoneSign* sign : engine().FindObjectsOfType<ZoneSign>()) signs_.emplace_back(sign);
     }
     if (level && pc && finishZ_ > startZ_) {
         const float z = pc->transform().position().z;

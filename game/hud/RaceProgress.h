@@ -31,13 +31,13 @@ public:
     float progress() const { return progress_; }
 
 private:
-    const LevelController* level_ = nullptr;  // the level the start and finish below belong to
+    WeakRef<const LevelController> level_;  // the level the start and finish below belong to
     float startZ_ = 0.0f;
     float finishZ_ = 0.0f;
     float progress_ = 0.0f;
     int shownLevel_ = -1;
-    std::vector<const ZoneSign*> signs_;  // the level's signs, gathered when it starts
-    const ZoneSign* shownSign_ = nullptr;  // what the sign line says now
+    std::vector<WeakRef<const ZoneSign>> signs_;  // the level's signs, gathered when it starts
+    const ZoneSign* shownSign_ = nullptr;  // what the sign line says now (only compared)
     int shownMetres_ = -1;
 
     void readNextSign(float racerZ);

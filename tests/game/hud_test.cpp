@@ -1,6 +1,8 @@
 // The race's HUD on the game's own level 1: what the form buttons, the wrong-form hint and the
-// progress bar show as the racer meets a decision zone in a wrong form and then in the right one.
+// progress bar show as the racer meets a decision zone in a wrong form and then in the right one,
+// and the colours the form buttons paint in each of their looks.
 #include "engine/run/HeadlessRunner.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/hud/FormButtons.h"
@@ -13,20 +15,62 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace mr::game {
 namespace {
 
 using Look = FormButtons::Look;
 
-TEST(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
+GameObject& formButton(Engine& e, int index) { return *e.findByPath("Canvas/InnerPanel/Form" + std::to_string(index)); }
+
+// The fill a button of `look` should show at real time `t` (the wanted one blinks).
+Color fillOf(const FormButtons& b, Look look, double t) {
+    switch (look) {
+        case Look::Idle: return b.idleColor;
+        case Look::Active: return b.activeColor;
+        case Look::Disabled: return b.disabledColor;
+        case Look::Wrong: return b.wrongColor;
+        case Look::Wanted: return std::fmod(t, 0.5) < 0.3 ? b.wantedColor : b.activeColor;
+    }
+    return {};
+}
+
+Color inkOf(Look look) { return look == Look::Disabled ? Color{1, 1, 1, 0.4f} : Color{1, 1, 1, 1}; }
+
+// Every button's fill, its labels' ink and whether it takes taps agree with its look now.
+void expectPainted(Engine& e, const FormButtons& b, bool standing, const std::string& when) {
+    for (int i = 0; i < static_cast<int>(b.buttons.size()); ++i) {
+        const GameObject& o = formButton(e, i);
+        const Look look = b.lookOf(i);
+        EXPECT_EQ(o.GetComponent<Image>()->color, fillOf(b, look, e.time().unscaledTime())) << when << ", button " << i;
+        EXPECT_EQ(o.GetComponent<Button>()->interactable, !standing) << when << ", button " << i;
+        for (const GameObject* child : o.children()) {
+            EXPECT_EQ(child->GetComponent<Text>()->color, inkOf(look)) << when << ", " << child->path();
+        }
+    }
+}
+
+// Level 1 open, the race started a few frames ago.
+class RaceHud : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scene.open());
+        run.step(10);
+        gameplay = GameManager::get()->gameplay.get();
+        ASSERT_NE(gameplay, nullptr);
+        gameplay->startbtnPressed();
+        run.step(2);
+    }
+
     test::RealScene scene;
-    ASSERT_TRUE(scene.open());
     Engine& e = *scene.engine;
-    HeadlessRunner run(e);
-    run.step(10);
-    GamePlay& gameplay = *GameManager::get()->gameplay;
-    gameplay.startbtnPressed();
-    run.step(2);
+    HeadlessRunner run{e};
+    GamePlay* gameplay = nullptr;
+};
+
+TEST_F(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
     const auto& buttons = *e.findByPath("Canvas/InnerPanel")->GetComponent<FormButtons>();
     const auto& cue = *e.findByPath("Canvas/InnerPanel")->GetComponent<WrongFormCue>();
     const GameObject& hint = *e.findByPath("Canvas/InnerPanel/WrongForm");
@@ -49,12 +93,68 @@ TEST(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
     const float progress = e.findByPath("Canvas/InnerPanel")->GetComponent<RaceProgress>()->progress();
     EXPECT_NEAR(progress, (350.0f - 2.0f) / (766.0f - 2.0f), 0.02f);
 
-    gameplay.Change_Players(4);
+    gameplay->Change_Players(4);
     run.step(10);
     EXPECT_EQ(buttons.lookOf(4), Look::Active);
     EXPECT_EQ(buttons.lookOf(1), Look::Disabled) << "the car's button is refused while the gorge holds";
     EXPECT_FALSE(hint.activeSelf());
     EXPECT_EQ(cue.wrongCount(), 1);
+}
+
+TEST_F(RaceHud, TheFormButtonsPaintEveryLookTheyTakeAndFollowChangesToTheirParts) {
+    auto& buttons = *e.findByPath("Canvas/InnerPanel")->GetComponent<FormButtons>();
+    expectPainted(e, buttons, false, "at the start");
+
+    // Into the gorge as a car: wanted, wrong and refused buttons; the wanted one blinks.
+    GameManager::get()->playerController->transform().setPosition({0.0f, 0.5f, 350.0f});
+    run.step(10);
+    ASSERT_EQ(buttons.lookOf(4), Look::Wanted);
+    bool sawLit = false;
+    bool sawDark = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        run.step(1);
+        expectPainted(e, buttons, false, "in the gorge, frame " + std::to_string(frame));
+        const Color fill = formButton(e, 4).GetComponent<Image>()->color;
+        sawLit = sawLit || fill == buttons.wantedColor;
+        sawDark = sawDark || fill == buttons.activeColor;
+    }
+    EXPECT_TRUE(sawLit && sawDark) << "the wanted button blinks";
+    buttons.disabledColor = Color{0.5f, 0.5f, 0.5f, 0.5f};
+    run.step(1);
+    expectPainted(e, buttons, false, "with a new colour for refused forms");
+
+    // Parts that come and go: an image replaced, a label added, a label destroyed, a button
+    // object swapped for another, a button object destroyed.
+    GameObject& refused = formButton(e, 0);
+    e.Destroy(*refused.GetComponent<Image>());
+    run.step(1);
+    refused.AddComponent<Image>();
+    e.createObject("Extra", &refused).AddComponent<Text>();
+    e.Destroy(*formButton(e, 2).findChild("Key"));
+    run.step(1);
+    expectPainted(e, buttons, false, "after parts changed");
+    EXPECT_EQ(refused.findChild("Extra")->GetComponent<Text>()->color, inkOf(Look::Disabled));
+
+    GameObject& standIn = e.createObject("StandIn");
+    Image& standInImage = *standIn.AddComponent<Image>();
+    const WeakRef<GameObject> replaced = buttons.buttons[3];
+    buttons.buttons[3] = WeakRef<GameObject>(&standIn);
+    e.Destroy(formButton(e, 5));
+    run.step(2);
+    EXPECT_EQ(standInImage.color, fillOf(buttons, buttons.lookOf(3), e.time().unscaledTime()));
+    EXPECT_EQ(buttons.lookOf(3), Look::Disabled);
+    buttons.buttons[3] = replaced;
+    run.step(1);
+    EXPECT_EQ(formButton(e, 3).GetComponent<Image>()->color, buttons.disabledColor);
+
+    // Paused: no button takes taps.
+    gameplay->Change_Players(4);
+    run.step(2);
+    gameplay->PausebtnPressed();
+    run.step(2);
+    for (int i : {0, 1, 4, 18}) {
+        EXPECT_FALSE(formButton(e, i).GetComponent<Button>()->interactable) << "button " << i;
+    }
 }
 
 }  // namespace

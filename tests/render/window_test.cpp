@@ -4,6 +4,8 @@
 #include "tests/support/Spy.h"
 
 #include "render/DebugRenderer.h"
+#include "render/FrameTarget.h"
+#include "render/UiRenderer.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/ViewMath.h"
@@ -14,7 +16,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Gizmos.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
@@ -150,6 +154,23 @@ TEST_F(WindowTest, TheUiStaysSharpWhereverAndHoweverSmallTheViewIsDrawn) {
         EXPECT_TRUE(test::near(image.at(3, 3), test::toRgba8(test::kSky), 8));
         const glm::ivec2 crate = projectToPixel(*engine_, size, {0.0f, 0.5f, -0.5f});
         EXPECT_GT(image.at(crate.x, crate.y).r, 200);
+        if (way.renderScale == 0.5f) {
+            // A view that goes into the frame twice each way is repeated in even 2x2 blocks, not
+            // blurred across the crate's edges (a band of rows through it, with no interface).
+            int uneven = 0;
+            std::set<std::uint32_t> colours;
+            for (int y = (crate.y - 10) & ~1; y < crate.y + 10; y += 2) {
+                for (int x = 0; x + 1 < size.x; x += 2) {
+                    const Rgba8 p = image.at(x, y);
+                    colours.insert(std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b);
+                    const bool even = test::near(image.at(x + 1, y), p, 0) && test::near(image.at(x, y + 1), p, 0) &&
+                                      test::near(image.at(x + 1, y + 1), p, 0);
+                    uneven += even ? 0 : 1;
+                }
+            }
+            EXPECT_GT(colours.size(), 1u) << "no edge of the crate in sight";
+            EXPECT_EQ(uneven, 0);
+        }
         std::vector<Rgba8> pixels;
         for (float y = button.y; y < button.y + button.h; y += 1) {
             for (float x = button.x; x < button.x + button.w; x += 1) pixels.push_back(test::pixelAtCanvas(image, *frontend_, {x, y}));
@@ -161,6 +182,51 @@ TEST_F(WindowTest, TheUiStaysSharpWhereverAndHoweverSmallTheViewIsDrawn) {
         int differing = 0;
         for (std::size_t i = 0; i < pixels.size(); ++i) differing += test::near(pixels[i], firstButton[i], 2) ? 0 : 1;
         EXPECT_EQ(differing, 0) << "of " << pixels.size() << " pixels of the button";
+    }
+}
+
+// Opaque images are painted without ImGui, and the 3D view is not stretched below them: the
+// pixels must be the very ones ImGui draws, at sizes where the rects' edges fall between pixels,
+// and what the interface reports as painted over must be painted over.
+TEST_F(WindowTest, OpaqueImagesPaintTheSamePixelsAsImGuiAndCoverWhatTheyReport) {
+    const glm::ivec2 size{347, 613};  // the canvas lands at a fractional scale
+    open(size, 0);
+    scene_.panel->GetComponent<RectTransform>()->anchoredPosition += glm::vec2(0.37f, 0.61f);
+    scene_.loadingBar->GetComponent<Image>()->setFillAmount(0.333f);
+    scene_.playButton->GetComponent<Button>()->interactable = false;  // drawn faded: not opaque
+    const CanvasLayout layout = frontend_->canvasLayout();
+    FrameTarget target;
+    ASSERT_TRUE(target.ensure(size.x, size.y, 0));
+    auto drawUi = [&](bool solid, std::vector<PixelRect>* cover) {
+        UiRenderer ui(engine_->log());
+        ui.setSolidImages(solid);
+        target.bindForDrawing();
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui.prepare(*engine_, layout, size);
+        if (cover) *cover = ui.opaqueCover();
+        ui.render();
+        return target.read();
+    };
+    std::vector<PixelRect> cover;
+    const PixelImage imgui = drawUi(false, nullptr);
+    const PixelImage solid = drawUi(true, &cover);
+    ASSERT_EQ(imgui.rgba.size(), solid.rgba.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < imgui.rgba.size(); ++i) differing += imgui.rgba[i] == solid.rgba[i] ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "of " << imgui.rgba.size() << " channel values";
+
+    // The panel and the bar are opaque; the faded button is not, so the view shows through it.
+    ASSERT_EQ(cover.size(), 2u);
+    const Rect button = test::rectOf(*scene_.playButton);
+    const glm::vec2 buttonCentre = layout.toWindow(button.centre());
+    for (const PixelRect& r : cover) {
+        EXPECT_FALSE(r.x <= buttonCentre.x && buttonCentre.x < r.x + r.w && r.y <= buttonCentre.y && buttonCentre.y < r.y + r.h);
+        int seeThrough = 0;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) seeThrough += test::near(solid.at(x, y), {0, 255, 0, 255}, 0) ? 1 : 0;
+        }
+        EXPECT_EQ(seeThrough, 0) << "a reported cover at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " shows what lies below";
     }
 }
 

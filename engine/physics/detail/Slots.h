@@ -15,12 +15,14 @@ class CharacterController;
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 }  // namespace mr
 
 namespace mr::physics_detail {
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's object's
     CharacterController* controller = nullptr;  // when the collider is one
     std::unique_ptr<btCollisionShape> shape;
     ShapeDesc desc{};
@@ -45,6 +47,10 @@ struct ColliderSlot {
     std::uint64_t seenLineage = 0;
     glm::vec3 cachedCenter{0.0f};
     glm::vec3 cachedAbsScale{1.0f};
+    ShapeInputs cachedInputs{};
+
+    // Static, placed, and synced at least once in full: only a change can make it move.
+    bool restingStatic() const { return !body && !controller && attached && poseValid; }
 
     const void* mover() const {
         return body ? static_cast<const void*>(body) : static_cast<const void*>(controller);

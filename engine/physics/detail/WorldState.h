@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace mr::physics_detail {
@@ -51,6 +52,7 @@ struct WorldState {
     bool bodiesChanged = false;
     std::uint64_t nextOrder = 1;
     TriggerPairs pairs;
+    std::uint64_t seenLiveChanges = ~std::uint64_t{0};  // the engine's liveChangeCount() at the last scan
     std::vector<Collider*> leaving;  // scratch
     std::vector<Rigidbody*> leavingBodies;
 };

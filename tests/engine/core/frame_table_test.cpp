@@ -1,6 +1,6 @@
 // One order for the frame: the engine runs its modules where the frame table puts them, modules
-// the table does not name run after the named ones, and docs/architecture.md shows the table the
-// engine runs.
+// the table does not name run after the named ones, modules are found by type, and
+// docs/architecture.md shows the table the engine runs.
 #include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,28 @@ TEST(FrameTable, ModulesTheTableDoesNotNameRunLastInEveryPhaseInTheOrderAdded) {
     e.frame(0.02);
     EXPECT_EQ(calls, (Names{"first.fixedStep", "second.fixedStep", "first.beforeUpdate", "second.beforeUpdate",
                             "first.afterRoutines", "second.afterRoutines", "first.endFrame", "second.endFrame"}));
+}
+
+// Modules are looked up by type many times a frame and the answers are kept: a module that joins
+// later is still found, by its own type and by a base it derives from, and a missing one stays
+// missing until it joins.
+struct LateRecorder final : Recorder {
+    using Recorder::Recorder;
+};
+
+TEST(FrameTable, ModulesAreFoundByTypeAlsoWhenTheyJoinAfterALookup) {
+    std::vector<std::string> calls;
+    Engine e(EngineOptions{false});
+    EXPECT_EQ(e.findModule<Recorder>(), nullptr);
+    EXPECT_EQ(e.findModule<LateRecorder>(), nullptr);
+    EXPECT_EQ(e.findModule<LateRecorder>(), nullptr);
+    Recorder& first = e.addModule(std::make_unique<Recorder>("first", calls));
+    EXPECT_EQ(e.findModule<Recorder>(), &first);
+    EXPECT_EQ(e.findModule<LateRecorder>(), nullptr);
+    LateRecorder& late = e.addModule(std::make_unique<LateRecorder>("late", calls));
+    EXPECT_EQ(e.findModule<LateRecorder>(), &late);
+    EXPECT_EQ(e.findModule<Recorder>(), &first) << "the first module of a type answers";
+    EXPECT_NE(e.findModule<EngineModule>(), nullptr);
 }
 
 // The rows of the frame table in docs/architecture.md: "| 3 | phase | module, module |".

@@ -151,6 +151,45 @@ TEST(Lifecycle, FrameHooksFollowTheFrameOrder) {
     EXPECT_EQ(calls, (CallLog{"O.Start", "O.FixedUpdate", "O.Update", "O.LateUpdate"}));
 }
 
+// The frame passes keep the list of what they call from frame to frame: every change between two
+// frames (enabled, disabled, deactivated with a parent, destroyed, a new component, a new object)
+// must show in the very next frame's calls.
+TEST(Lifecycle, FramePassesCallWhatIsLiveInEachFrame) {
+    CallLog calls;  // outlives the engine, whose teardown still reports
+    auto engine = makeQuietEngine();
+    Engine& e = *engine;
+    GameObject& parent = e.createObject("P");
+    GameObject& a = e.createObject("A", &parent);
+    Spy& spyA = addSpy(a, calls);
+    GameObject& b = e.createObject("B");
+    addSpy(b, calls);
+    e.frame(0.01);  // both start
+    auto updatesOfNextFrame = [&] {
+        calls.clear();
+        e.frame(0.01);  // no fixed step is due: Update and LateUpdate only
+        CallLog updates;
+        for (const std::string& c : calls) {
+            if (c.size() > 7 && c.compare(c.size() - 7, 7, ".Update") == 0) updates.push_back(c);
+        }
+        return updates;
+    };
+    EXPECT_EQ(updatesOfNextFrame(), (CallLog{"A.Update", "B.Update"}));
+    spyA.setEnabled(false);
+    EXPECT_EQ(updatesOfNextFrame(), (CallLog{"B.Update"}));
+    spyA.setEnabled(true);
+    EXPECT_EQ(updatesOfNextFrame(), (CallLog{"A.Update", "B.Update"}));
+    parent.SetActive(false);
+    EXPECT_EQ(updatesOfNextFrame(), (CallLog{"B.Update"}));
+    parent.SetActive(true);
+    EXPECT_EQ(updatesOfNextFrame(), (CallLog{"A.Update", "B.Update"}));
+    addSpy(b, calls);  // a second one on B: it starts in the next frame, then updates with it
+    EXPECT_EQ(updatesOfNextFrame(), (CallLog{"A.Update", "B.Update", "B.Update"}));
+    addSpy(e.createObject("C"), calls);
+    EXPECT_EQ(updatesOfNextFrame(), (CallLog{"A.Update", "B.Update", "B.Update", "C.Update"}));
+    e.Destroy(b);
+    EXPECT_EQ(updatesOfNextFrame(), (CallLog{"A.Update", "C.Update"}));
+}
+
 TEST(Lifecycle, WeakRefSeesDestructionAtFrameEnd) {
     CallLog calls;  // outlives the engine, whose teardown still reports
     auto engine = makeQuietEngine();

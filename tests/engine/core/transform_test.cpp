@@ -1,8 +1,11 @@
-// Transform maths: Euler angles in and out, parenting and reparenting.
+// Transform maths: Euler angles in and out, parenting and reparenting, world positions set under a parent.
 #include "engine/core/Engine.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace mr::test {
 namespace {
@@ -103,6 +106,32 @@ TEST(TransformTest, KeptWorldViewsFollowEveryChangeAboveThem) {
     EXPECT_NE(leaf.transform().lineageCount(), lineage);
     expectVec(leaf.transform().position(), {100, 0, 0});  // (1,0,0) turned by the middle: (0,0,-1), + (0,0,1)
     expectVec(leaf.transform().lossyScale(), {1, 1, 1});
+}
+
+// Setting a world position under a parent goes through the parent's kept inverse: it must be the
+// inverse of the parent's pose of the moment, whatever changed above since the last set.
+TEST(TransformTest, WorldPositionsSetUnderAChangingParentLandWhereAsked) {
+    Engine e(EngineOptions{false});
+    GameObject& root = e.createObject("R");
+    GameObject& parent = e.createObject("P", &root);
+    GameObject& child = e.createObject("C", &parent);
+    const glm::vec3 target{3, -2, 7};
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { parent.transform().setLocalPosition({5, 0, 0}); },
+        [&] { parent.transform().setLocalEulerAngles({0, 90, 0}); },
+        [&] { root.transform().setLocalScale({2, 1, 0.5f}); },
+        [&] { root.transform().setLocalPosition({0, 4, 0}); },
+        [&] { parent.setParent(nullptr, false); },
+        [] {},
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        child.transform().setPosition(target);
+        expectVec(child.transform().position(), target);
+        expectVec(parent.transform().TransformPoint(parent.transform().InverseTransformPoint(target)), target);
+    }
 }
 
 TEST(TransformTest, ReparentingRefusesCycles) {

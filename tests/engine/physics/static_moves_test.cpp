@@ -1,8 +1,10 @@
 // A static collider the world has already placed is followed wherever a change comes from: its
-// own transform, an ancestor's, a new parent, its collider's centre or size. (The world skips the
-// pose arithmetic for colliders whose chain of transforms is unchanged.)
+// own transform, an ancestor's, a new parent, its collider's centre or the values of its shape,
+// for every kind of shape. (The world passes over static colliders whose transform and values
+// stand still.)
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/InstallPhysics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -85,6 +87,61 @@ TEST(PhysicsStaticColliders, AMovedVolumeIsFollowedWhereverTheChangeComesFrom) {
         c.leave(r);
         r.steps(2);
         EXPECT_EQ(r.touches->exits, 1);
+    }
+}
+
+// The shape's own values, for the other kinds of static volume: a sphere's radius, a capsule's
+// height and axis.
+TEST(PhysicsStaticColliders, AVolumeWhoseShapeValuesChangeIsFollowed) {
+    struct Case {
+        const char* what;
+        std::function<Collider*(GameObject&)> add;
+        std::function<void(Collider&)> reach;
+        std::function<void(Collider&)> leave;
+    };
+    const Case cases[] = {
+        {"sphere radius", [](GameObject& o) -> Collider* { return o.AddComponent<SphereCollider>(); },
+         [](Collider& c) { static_cast<SphereCollider&>(c).radius = 5.0f; },
+         [](Collider& c) { static_cast<SphereCollider&>(c).radius = 0.5f; }},
+        {"capsule height along x",
+         [](GameObject& o) -> Collider* {
+             auto* capsule = o.AddComponent<CapsuleCollider>();
+             capsule->direction = 0;
+             return capsule;
+         },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 12.0f; },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 2.0f; }},
+        {"capsule axis", [](GameObject& o) -> Collider* {
+             auto* capsule = o.AddComponent<CapsuleCollider>();
+             capsule->height = 12.0f;
+             return capsule;
+         },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 0; },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e(EngineOptions{false});
+        installPhysics(e);
+        GameObject& zone = e.createObject("Zone");
+        Collider* volume = c.add(zone);
+        volume->isTrigger = true;
+        auto* touches = zone.AddComponent<Touches>();
+        GameObject& ball = e.createObject("Ball");
+        ball.transform().setPosition({5.0f, 0.0f, 0.0f});
+        ball.AddComponent<Rigidbody>()->useGravity = false;
+        ball.AddComponent<SphereCollider>()->radius = 0.5f;
+        auto steps = [&](int n) {
+            for (int i = 0; i < n; ++i) e.frame(Time::kFixedDeltaTime);
+        };
+        steps(3);
+        ASSERT_EQ(touches->enters, 0);
+        c.reach(*volume);
+        steps(2);
+        EXPECT_EQ(touches->enters, 1);
+        c.leave(*volume);
+        steps(2);
+        EXPECT_EQ(touches->exits, 1);
     }
 }
 
