@@ -11,7 +11,7 @@
 namespace mr {
 
 Engine::Engine(EngineOptions options)
-    : log_(options.consoleLog),
+    : log_(options.consoleLog, options.logCaptureLimit),
       mainThread_(log_),
       routines_(time_, log_),
       delayed_(time_, log_),

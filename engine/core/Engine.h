@@ -33,6 +33,8 @@ struct EngineOptions {
     bool consoleLog = true;
     // Where preferences and the log file live; empty keeps preferences in memory (unit tests).
     std::filesystem::path dataDir;
+    // Lines the log's in-memory capture keeps.
+    std::size_t logCaptureLimit = Log::kCaptureLimit;
 };
 
 class Engine {

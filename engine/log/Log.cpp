@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace mr {
@@ -38,8 +39,8 @@ namespace {
 constexpr std::size_t kInitialCapture = 8192;
 }  // namespace
 
-Log::Log(bool console) : consoleOn_(console) {
-    capture_.reserve(kInitialCapture);
+Log::Log(bool console, std::size_t captureLimit) : consoleOn_(console), captureLimit_(std::max<std::size_t>(captureLimit, 1)) {
+    capture_.reserve(std::min(kInitialCapture, captureLimit_));
     auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
     console_ = std::make_shared<spdlog::logger>(uniqueLoggerName("console"), sink);
     console_->set_pattern("[%l] %v");
@@ -57,13 +58,22 @@ void Log::write(LogLevel level, std::string_view text) {
     bool console = false;
     {
         std::lock_guard lock(mutex_);
-        if (capture_.size() < kCaptureLimit) {
+        if (capture_.size() < captureLimit_) {
             capture_.push_back(LogLine{next_++, level, std::string(text)});
         } else {
             LogLine& oldest = capture_[head_];
             oldest.n = next_++;
             oldest.level = level;
-            oldest.text.assign(text);
+            // A slot keeps its buffer only for a text that fills at least half of it. Kept for
+            // any shorter text, a slot would hold the longest line it ever took, and as the long
+            // lines (the services layer's, a few per ad shown) land on other slots every lap, the
+            // ring's heap would creep up for thousands of levels.
+            if (text.size() * 2 < oldest.text.capacity()) {
+                std::string fresh(text);
+                oldest.text.swap(fresh);  // the old buffer goes with `fresh`
+            } else {
+                oldest.text.assign(text);
+            }
             head_ = (head_ + 1) % capture_.size();
         }
         file = file_;
@@ -121,6 +131,16 @@ bool Log::contains(std::string_view text, std::size_t from) const {
         if (line.text.find(text) != std::string::npos) return true;
     }
     return false;
+}
+
+std::size_t Log::captureTextBytes() const {
+    const std::size_t inPlace = std::string().capacity();
+    std::lock_guard lock(mutex_);
+    std::size_t bytes = 0;
+    for (const LogLine& line : capture_) {
+        if (line.text.capacity() > inPlace) bytes += line.text.capacity() + 1;
+    }
+    return bytes;
 }
 
 }  // namespace mr

@@ -33,7 +33,8 @@ public:
     static constexpr std::size_t kFileSizeLimit = 4u * 1024u * 1024u;
     static constexpr std::size_t kFileBackups = 2;
 
-    explicit Log(bool console = true);
+    // `captureLimit`: lines the capture keeps (at least 1).
+    explicit Log(bool console = true, std::size_t captureLimit = kCaptureLimit);
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
@@ -54,17 +55,21 @@ public:
     std::size_t next() const;
     // True if a captured line numbered `from` or later contains `text`.
     bool contains(std::string_view text, std::size_t from = 0) const;
+    // Heap bytes the captured lines' texts hold (buffers beyond a string's own in-place storage).
+    std::size_t captureTextBytes() const;
 
 private:
     std::shared_ptr<spdlog::logger> console_;
     std::shared_ptr<spdlog::logger> file_;
     bool consoleOn_;
+    std::size_t captureLimit_;
     // The line numbered `n` in the capture (oldest first); `n` < captured count.
     const LogLine& captured(std::size_t n) const { return capture_[(head_ + n) % capture_.size()]; }
 
     mutable std::mutex mutex_;  // SDK threads may log too
     // A ring once full: a game logs lines every physics step, and overwriting the oldest line in
-    // place (a short text fits the string's own buffer) keeps steady logging off the heap.
+    // place (a short text fits the string's own buffer) keeps steady logging off the heap. What
+    // the lines hold on the heap follows the lines kept (at most twice their length each).
     std::vector<LogLine> capture_;
     std::size_t head_ = 0;  // index of the oldest line once the ring is full
     std::size_t next_ = 0;

@@ -1,5 +1,6 @@
 // The log's capture keeps its newest lines once full, oldest first, and writes no heap memory for
-// a short line then (checked through the numbering and texts; allocation counts are the bench's).
+// a short line then (checked through the numbering and texts; allocation counts are the bench's);
+// what its lines hold on the heap follows the lines it keeps, lap after lap.
 #include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,48 @@ TEST(LogCapture, OnceFullTheOldestLinesGiveWayInOrder) {
     ASSERT_EQ(tail.size(), 2u);
     EXPECT_EQ(tail[1].text, "line " + std::to_string(Log::kCaptureLimit + extra - 1));
     EXPECT_EQ(log.next(), Log::kCaptureLimit + extra);
+}
+
+TEST(LogCapture, OnceFullItsHeapFollowsTheLinesItKeeps) {
+    // A game's log: mostly short lines, now and then a long one of varying length. The ring's
+    // length is no multiple of the long lines' period, so every lap they land on other slots.
+    constexpr std::size_t kLines = 1000;
+    Log log(false, kLines);
+    std::size_t written = 0;
+    auto lap = [&] {
+        for (std::size_t i = 0; i < kLines; ++i, ++written) {
+            if (written % 7 == 0) {
+                log.info("Vorn: HandleRewardedAdPaid event received (currency: USD, value: " + std::string(written % 50, '0'));
+            } else {
+                log.info(written % 2 ? "Increase Speed" : "Revert Speed");
+            }
+        }
+    };
+    // What the long lines kept need: a buffer each, one byte for the terminator.
+    auto needed = [&] {
+        std::size_t bytes = 0;
+        for (const LogLine& line : log.since(0)) {
+            if (line.text.size() > std::string().capacity()) bytes += line.text.size() + 1;
+        }
+        return bytes;
+    };
+    lap();
+    lap();
+    const std::size_t twoLaps = log.captureTextBytes();
+    EXPECT_LE(twoLaps, 2 * needed());
+    for (int i = 0; i < 48; ++i) lap();
+    EXPECT_LE(log.captureTextBytes(), 2 * needed()) << "after 50 laps; after 2: " << twoLaps;
+    EXPECT_LE(log.captureTextBytes(), twoLaps + twoLaps / 4) << "after 50 laps";
+
+    // Texts stay exact whichever way a slot's buffer went.
+    const auto all = log.since(0);
+    ASSERT_EQ(all.size(), kLines);
+    for (const LogLine& line : all) {
+        const std::string expected = line.n % 7 == 0
+                                         ? "Vorn: HandleRewardedAdPaid event received (currency: USD, value: " + std::string(line.n % 50, '0')
+                                         : (line.n % 2 ? "Increase Speed" : "Revert Speed");
+        ASSERT_EQ(line.text, expected) << "line " << line.n;
+    }
 }
 
 }  // namespace

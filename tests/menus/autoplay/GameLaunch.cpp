@@ -28,9 +28,9 @@ std::filesystem::path assetsDir() {
 
 }  // namespace
 
-GameLaunch::GameLaunch(const std::filesystem::path& data, const nlohmann::json& patch) {
+GameLaunch::GameLaunch(const std::filesystem::path& data, const nlohmann::json& patch, std::size_t logLines) {
     game::constant::restoreInitialValues();  // a new process starts from the initial shared state
-    engine = std::make_unique<Engine>(EngineOptions{false, data});
+    engine = std::make_unique<Engine>(EngineOptions{false, data, logLines});
     engine->setFrameClock(std::make_unique<FixedFrameClock>(1.0 / 60.0));
     engine->time().setSimulatedUtc(1735689600 /* 2025-01-01 */, 0);
     sdk::SandboxOptions options;

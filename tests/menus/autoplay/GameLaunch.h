@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,7 +18,8 @@
 namespace mr::menus::test {
 
 struct GameLaunch {
-    GameLaunch(const std::filesystem::path& data, const nlohmann::json& patch);
+    // `logLines`: lines the engine log's capture keeps (a small one laps within a few levels).
+    GameLaunch(const std::filesystem::path& data, const nlohmann::json& patch, std::size_t logLines = Log::kCaptureLimit);
     ~GameLaunch();
 
     sdk::Sandbox& sandbox() { return platform->sandbox(); }
