@@ -103,7 +103,7 @@ void FormButtons::Update() {
     paint();
 }
 
-bool FormButtons::refreshParts() {
+void FormButtons::refreshParts() {
     bool changed = false;
     const std::uint64_t structure = engine().structureCount();
     if (structure != partsStructure_ || parts_.size() != buttons.size()) {
@@ -126,7 +126,6 @@ bool FormButtons::refreshParts() {
         }
     }
     if (changed) painted_.valid = false;
-    return changed;
 }
 
 void FormButtons::typeKeys() {

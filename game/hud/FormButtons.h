@@ -87,8 +87,8 @@ private:
     void typeKeys();
     void paint();
     // Finds the buttons' parts again if the buttons or the scene's structure changed since they
-    // were found (and then asks for a repaint); returns whether they were found again.
-    bool refreshParts();
+    // were found, and then asks for a repaint.
+    void refreshParts();
     bool paintedAsNow(const LookInputs& now) const;
 
     std::vector<Parts> parts_;  // by button, as `buttons`
