@@ -240,6 +240,35 @@ TEST_F(WindowTest, TheLightsDirectionDecidesWhichFacesAreBright) {
     EXPECT_NEAR(shadedFront, 0.8 * 0.4 * 255, 6) << "a face turned away from the light keeps only the ambient part";
 }
 
+// What the README promises for a software renderer: `play` draws the 3D view at most 360x640, a
+// third of 1080x1920 each way, and a window no bigger than that at full resolution.
+TEST_F(WindowTest, PlayOnASoftwareRendererDrawsTheViewAtMost360x640) {
+    struct Case {
+        glm::ivec2 window;
+        float scale;
+    };
+    for (const Case& c : {Case{{1080, 1920}, 1.0f / 3.0f}, Case{{720, 1280}, 0.5f}, Case{{360, 640}, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
+        frontend_.reset();
+        FrontendOptions options = defaultPlayFrontend();
+        options.window.width = c.window.x;
+        options.window.height = c.window.y;
+        options.window.visible = false;
+        options.window.resizable = false;
+        options.window.vsync = false;
+        options.frameSize = c.window;
+        const std::size_t from = engine_->log().next();
+        frontend_ = Frontend::open(*engine_, options);
+        ASSERT_NE(frontend_, nullptr);
+        if (!engine_->log().contains("llvmpipe", from) && !engine_->log().contains("softpipe", from) &&
+            !engine_->log().contains("swrast", from)) {
+            GTEST_SKIP() << "not a software renderer";
+        }
+        EXPECT_NEAR(frontend_->renderScale(), c.scale, 1e-4);
+        EXPECT_TRUE(engine_->log().contains("(at most 230400 pixels)", from));
+    }
+}
+
 TEST_F(WindowTest, FramesAreRepeatable) {
     open({360, 640});
     const PixelImage first = draw();
