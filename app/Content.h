@@ -1,6 +1,6 @@
 #pragma once
-// Everything the executable adds to a bare engine: the component types of the game's layers.
-// One line per layer.
+// Everything the executable adds to a bare engine: the component types of the game's layers
+// (content/AllComponents.h) and the player's stored sound switch.
 namespace mr {
 class Engine;
 }

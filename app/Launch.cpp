@@ -1,16 +1,20 @@
 #include "app/Launch.h"
 
+#include "app/AssetsFolder.h"
 #include "app/Content.h"
+#include "app/ProductName.h"
 #include "app/SdkLaunch.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/scene/BuildList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <system_error>
 
 namespace mr::app {
@@ -29,39 +33,48 @@ bool parseWhole(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-bool hasBuildList(const std::filesystem::path& dir) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(dir / "build.json", ec);
-}
-
-// --assets, else $MORPHRACE_ASSETS, else ./assets, else an assets folder above the executable
-// (build/bin/morphrace -> assets), else the one of the source tree it was built from.
-std::filesystem::path defaultAssets() {
-    if (const char* env = std::getenv("MORPHRACE_ASSETS"); env && *env) return env;
-    if (hasBuildList("assets")) return "assets";
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (hasBuildList(dir / "assets")) return dir / "assets";
-        }
-    }
-#ifdef MORPHRACE_DEFAULT_ASSETS
-    if (hasBuildList(MORPHRACE_DEFAULT_ASSETS)) return MORPHRACE_DEFAULT_ASSETS;
-#endif
-    return "assets";
-}
-
 }  // namespace
 
-void addLaunchOptions(CLI::App& command, LaunchOptions& o, const char* dataDirHelp) {
+std::string dataFolderNote() {
+    return "The user's data folder here: " + defaultDataDirectory(kProductName).string() +
+           " ($XDG_DATA_HOME/morphrace, else $HOME/.local/share/morphrace).\n"
+           "Environment: MORPHRACE_ASSETS (the assets folder when --assets is not given), XDG_DATA_HOME and HOME (the "
+           "data folder), DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER (where a window opens).\n";
+}
+
+LaunchHelp toolLaunchHelp() {
+    return {"Folder for preferences and other stored data (default: a fresh temporary folder, removed at the end; "
+            "the user's data folder is never touched)",
+            "default 1"};
+}
+
+void addLaunchOptions(CLI::App& command, LaunchOptions& o, const LaunchHelp& help) {
     command.add_option("--data-dir", o.dataDir,
-                       dataDirHelp ? dataDirHelp : "Folder for preferences and other stored data (default: the user's data folder)");
-    command.add_option("--scene", o.scene, "Scene to start in, by name (default: build index 0)");
-    command.add_option("--frame-dt", o.frameDt, "Length of a frame in seconds, 0.001 to 1 (default 1/60)");
-    command.add_option("--utc", o.utc, "Start of the wall clock, YYYY-MM-DDTHH:MM:SSZ");
-    command.add_option("--tz-offset", o.tzOffset, "Local time offset from UTC in minutes");
-    command.add_option("--assets", o.assets, "Folder holding build.json, scenes/ and prefabs/");
+                       help.dataDir ? help.dataDir : "Folder for preferences and other stored data (default: the user's data folder)")
+        ->type_name("FOLDER");
+    command.add_option("--scene", o.scene, "Scene to start in, by name (default: build index 0)")->type_name("NAME");
+    // Kept as text so their own checks can name the value; an empty one would read as not given.
+    const CLI::Validator given(
+        [](std::string& value) { return value.empty() ? std::string("expected a value, got ''") : std::string(); }, "", "not empty");
+    command.add_option("--frame-dt", o.frameDt, "Length of a frame in seconds, 0.001 to 1 (default 1/60)")
+        ->type_name("SECONDS")
+        ->check(given);
+    command.add_option("--utc", o.utc, "Start of the wall clock")->type_name("YYYY-MM-DDTHH:MM:SSZ")->check(given);
+    command.add_option("--tz-offset", o.tzOffset, "Local time offset from UTC in minutes, -720 to 840")
+        ->type_name("MINUTES")
+        ->check(given);
+    command.add_option("--assets", o.assets, "Folder holding build.json, scenes/ and prefabs/ (default: $MORPHRACE_ASSETS, else "
+                                             "../share/morphrace/assets beside the executable, else an assets folder above it)")
+        ->type_name("FOLDER");
+    command.add_option("--seed", o.seed,
+                       std::string("Seed of the game's random draws (the coins a level pays): runs with one seed repeat exactly (") +
+                           (help.seed ? help.seed : "default: a fresh seed each run") + ")")
+        ->type_name("N");
+    command.add_flag("--verbose", o.verbose, "Show every log line on the terminal (default: warnings and errors; the log file "
+                                             "in the data folder keeps every line)");
+    command.add_option("--log-level", o.logLevel, "Least level of the log lines the terminal shows: info, warning or error "
+                                                  "(default warning)")
+        ->type_name("LEVEL");
     addSdkOptions(command, o);
 }
 
@@ -90,11 +103,45 @@ std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const s
         s.tzOffsetGiven = true;
     }
     if (!o.scene.empty()) s.scene = o.scene;
+    if (!o.logLevel.empty()) {
+        const LogLevel levels[] = {LogLevel::Info, LogLevel::Warning, LogLevel::Error};
+        const auto* level = std::find_if(std::begin(levels), std::end(levels), [&](LogLevel l) { return toString(l) == o.logLevel; });
+        if (level == std::end(levels)) {
+            fail(command, "--log-level", "info, warning or error", o.logLevel);
+            return std::nullopt;
+        }
+        s.consoleLevel = *level;
+        s.consoleLevelAsked = true;
+    }
+    if (o.verbose) {
+        if (!o.logLevel.empty() && s.consoleLevel != LogLevel::Info) {
+            fail(command, "--verbose", "no --log-level other than info beside it", "--log-level " + o.logLevel);
+            return std::nullopt;
+        }
+        s.consoleLevel = LogLevel::Info;
+        s.consoleLevelAsked = true;
+    }
+    if (!o.seed.empty()) {
+        std::uint64_t seed = 0;
+        if (!parseWhole(o.seed, seed)) {
+            fail(command, "--seed", "a whole number from 0 to 18446744073709551615", o.seed);
+            return std::nullopt;
+        }
+        s.seed = seed;
+    }
+
+    std::string assetsError;
+    const auto assets = findAssetsFolder(o.assets, assetsError);
+    if (!assets) {
+        std::fprintf(stderr, "morphrace %s: %s\n", command.c_str(), assetsError.c_str());
+        return std::nullopt;
+    }
+    s.assets = *assets;
 
     if (use == DataUse::MemoryUnless && o.dataDir.empty()) {
         // Nothing is stored, so no folder is made.
     } else {
-        s.dataDir = o.dataDir.empty() ? defaultDataDirectory() : std::filesystem::path(o.dataDir);
+        s.dataDir = o.dataDir.empty() ? defaultDataDirectory(kProductName) : std::filesystem::path(o.dataDir);
         std::error_code ec;
         std::filesystem::create_directories(s.dataDir, ec);
         if (!std::filesystem::is_directory(s.dataDir, ec)) {
@@ -103,7 +150,7 @@ std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const s
         }
         if (use != DataUse::Shared) {
             std::string why;
-            s.dataLock = DataFolderLock::acquire(s.dataDir, why);
+            s.dataLock = DataFolderLock::acquire(s.dataDir, kProductName, why);
             if (!s.dataLock) {
                 std::fprintf(stderr, "morphrace %s: %s; one game runs on a data folder at a time (close the other one, or give another --data-dir)\n",
                              command.c_str(), why.c_str());
@@ -112,21 +159,18 @@ std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const s
         }
     }
 
-    if (!o.assets.empty()) {
-        s.assets = o.assets;
-        if (!hasBuildList(s.assets)) {
-            fail(command, "--assets", "a folder holding build.json", o.assets);
-            return std::nullopt;
-        }
-    } else {
-        s.assets = defaultAssets();
-    }
     if (!checkSdkOptions(o, s, command)) return std::nullopt;
     return s;
 }
 
 std::unique_ptr<Engine> launch(const LaunchSettings& s, const std::string& command, bool consoleLog) {
-    auto engine = std::make_unique<Engine>(EngineOptions{consoleLog, s.dataDir});
+    EngineOptions options;
+    options.consoleLog = consoleLog || s.consoleLevelAsked;
+    options.consoleLevel = s.consoleLevel;
+    options.dataDir = s.dataDir;
+    options.seed = s.seed;
+    options.productName = kProductName;
+    auto engine = std::make_unique<Engine>(options);
     engine->setFrameClock(std::make_unique<FixedFrameClock>(s.frameSeconds));
     if (s.utcStart) {
         engine->time().setSimulatedUtc(*s.utcStart, s.tzOffsetMinutes);

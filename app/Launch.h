@@ -2,6 +2,7 @@
 // Starting the game as a launch does: the data directory, the frame clock, the simulated wall
 // clock, the content's component types, the build list from the assets, then the first scene
 // (build index 0, or the one named). Shared by the subcommands.
+#include "engine/log/Log.h"
 #include "sdk/sandbox/Scenario.h"
 
 #include <CLI/CLI.hpp>
@@ -24,6 +25,9 @@ namespace mr::app {
 inline constexpr double kMinFrameSeconds = 0.001;
 inline constexpr double kMaxFrameSeconds = 1.0;
 
+// The seed of the tools (drive, screenshot) when none is given, so their runs repeat.
+inline constexpr const char* kToolSeed = "1";
+
 // As given on the command line; checked by checkLaunchOptions.
 struct LaunchOptions {
     std::string dataDir;
@@ -34,6 +38,9 @@ struct LaunchOptions {
     std::string assets;
     std::string scenario;
     std::string remoteConfig;
+    std::string seed;
+    bool verbose = false;
+    std::string logLevel;
 };
 
 // How a command uses the data folder.
@@ -56,11 +63,28 @@ struct LaunchSettings {
     // values come from (empty: the scenario).
     sdk::Scenario scenario = sdk::Scenario::defaults();
     std::string remoteConfig;
+    std::optional<std::uint64_t> seed;  // empty: a fresh one
+    // The least level of the log lines the terminal shows; asked for with --verbose or --log-level.
+    LogLevel consoleLevel = LogLevel::Warning;
+    bool consoleLevelAsked = false;
 };
 
-// Adds --data-dir, --scene, --frame-dt, --utc, --tz-offset, --assets, --scenario and
-// --remote-config; `dataDirHelp` replaces the default help of --data-dir.
-void addLaunchOptions(CLI::App& command, LaunchOptions& options, const char* dataDirHelp = nullptr);
+// The help of the options whose defaults differ between the commands.
+struct LaunchHelp {
+    const char* dataDir = nullptr;  // null: the user's data folder
+    const char* seed = nullptr;     // null: a fresh seed each run
+};
+
+// What every command that stores data says in its help: the user's data folder (where it is on
+// this machine) and the environment variables the game reads.
+std::string dataFolderNote();
+// The help of a tool's (drive's, screenshot's) --data-dir and --seed: a fresh temporary folder
+// and the fixed seed by default.
+LaunchHelp toolLaunchHelp();
+
+// Adds --data-dir, --scene, --frame-dt, --utc, --tz-offset, --assets, --seed, --verbose,
+// --log-level, --scenario and --remote-config.
+void addLaunchOptions(CLI::App& command, LaunchOptions& options, const LaunchHelp& help = {});
 
 // The checked settings, or nullopt after writing "morphrace <command>: --option: expected ...,
 // got '...'" to standard error, or that the data folder is in use by another process.
@@ -69,7 +93,8 @@ std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& options, c
 
 // The engine with its first scene loaded (a scene that fails to load is logged; the engine then
 // runs without one). Null after an error on standard error when --scene names no scene of the
-// build list.
+// build list. `consoleLog` false keeps the log off the terminal unless --verbose or --log-level
+// asked for it.
 std::unique_ptr<Engine> launch(const LaunchSettings& settings, const std::string& command, bool consoleLog = true);
 
 }  // namespace mr::app

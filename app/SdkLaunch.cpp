@@ -1,6 +1,9 @@
 #include "app/SdkLaunch.h"
 
 #include "engine/core/Engine.h"
+#include "game/constant.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlay.h"
 #include "sdk/sandbox/RemoteSource.h"
 #include "sdk/sandbox/SandboxPlatform.h"
 
@@ -11,9 +14,11 @@ namespace mr::app {
 
 void addSdkOptions(CLI::App& command, LaunchOptions& o) {
     command.add_option("--scenario", o.scenario,
-                       "JSON file scripting the SDK sandbox, merged over assets/sandbox/default.json (see docs/services.md)");
+                       "JSON file scripting the SDK sandbox, merged over assets/sandbox/default.json (see docs/services.md)")
+        ->type_name("FILE");
     command.add_option("--remote-config", o.remoteConfig,
-                       "Serve remote-configuration values from this JSON file or http(s):// URL instead of the scenario");
+                       "Serve remote-configuration values from this JSON file or http(s):// URL instead of the scenario")
+        ->type_name("FILE|URL");
 }
 
 bool checkSdkOptions(const LaunchOptions& o, LaunchSettings& s, const std::string& command) {
@@ -45,6 +50,14 @@ void installSdks(Engine& engine, const LaunchSettings& s) {
     options.scenario = s.scenario;
     options.remoteConfigSource = s.remoteConfig;
     options.dataDir = s.dataDir;
+    options.appVersion = MORPHRACE_VERSION;
+    // The level on the gameplay screen (it stays the one played while its level-complete panel
+    // shows, when the stored number is already the next); elsewhere the level to play next.
+    options.currentLevel = [] {
+        const game::GameManager* manager = game::GameManager::get();
+        const game::GamePlay* gameplay = manager ? manager->gameplay.get() : nullptr;
+        return gameplay ? gameplay->levelNo : game::constant::currentLevel;
+    };
     sdk::installSandboxPlatform(engine, std::move(options));
 }
 

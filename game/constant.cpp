@@ -28,7 +28,7 @@ void constant::restoreInitialValues() {
     currentLevel = 1;
     currentPlayer = 0;
     isLevelSelectionFromGamePlay = false;
-    totallevel = 2;
+    totallevel = 12;
     isGame_Start = false;
     currentplaynumbertoenable.clear();
     isStopTochangeRequired = false;

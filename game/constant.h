@@ -33,8 +33,9 @@ public:
     static constexpr std::string_view coins = "Coins";
     // Makes the main menu open on its level selection (and clear the flag).
     static inline bool isLevelSelectionFromGamePlay = false;
-    // Number of levels; a completion past the last one wraps the stored level.
-    static inline std::int32_t totallevel = 2;
+    // Number of levels: the campaign's twelve, one entry each in the gameplay scene's `levels`
+    // and the menu's level list. A completion past the last one wraps the stored level.
+    static inline std::int32_t totallevel = 12;
     // True while a race runs: from the start button until a win (a failure leaves it set).
     static inline bool isGame_Start = false;
     // Form numbers the form buttons may select while a decision zone holds the player; empty

@@ -9,6 +9,7 @@
 #include "menus/shop/LevelSelection.h"
 #include "menus/shop/NextLevelMark.h"
 #include "menus/shop/charcterSelection.h"
+#include "menus/levelcomplete/CoinFlight.h"
 #include "menus/shop/showcoins.h"
 #include "menus/shop/unlockchar.h"
 #include "menus/testers/CharacterTest.h"
@@ -30,6 +31,7 @@ void registerMenuComponents(Engine& engine) {
     types.add<charcterSelection>("charcterSelection");
     types.add<unlockchar>("unlockchar");
     types.add<showcoins>("showcoins");
+    types.add<CoinFlight>("CoinFlight");
     types.add<NextLevelMark>("NextLevelMark");
     types.add<RotateObject>("RotateObject");
     types.add<InstallButtonAnimation>("InstallButtonAnimation");

@@ -129,6 +129,11 @@ bool Frontend::handle(const SDL_Event& event) {
             debugView_ = !debugView_;
             engine_.log().info(std::string("render: debug view ") + (debugView_ ? "on" : "off"));
             return true;
+        case InputBridge::Action::ToggleFullscreen:
+            if (window_->setFullscreen(!window_->fullscreen(), engine_.log())) {
+                engine_.log().info(std::string("render: full screen ") + (window_->fullscreen() ? "on" : "off"));
+            }
+            return true;
         case InputBridge::Action::None:
             return true;
     }

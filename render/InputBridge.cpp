@@ -31,7 +31,29 @@ constexpr std::array<std::string_view, 26> kLetters{"A", "B", "C", "D", "E", "F"
 constexpr std::array<std::string_view, 12> kFunctionKeys{"F1", "F2", "F3", "F4", "F5", "F6",
                                                          "F7", "F8", "F9", "F10", "F11", "F12"};
 
+constexpr std::array<std::pair<SDL_GameControllerButton, std::string_view>, 12> kPadButtons{{
+    {SDL_CONTROLLER_BUTTON_A, "PadA"},
+    {SDL_CONTROLLER_BUTTON_B, "PadB"},
+    {SDL_CONTROLLER_BUTTON_X, "PadX"},
+    {SDL_CONTROLLER_BUTTON_Y, "PadY"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "PadUp"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "PadDown"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "PadLeft"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "PadRight"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "PadLeftShoulder"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "PadRightShoulder"},
+    {SDL_CONTROLLER_BUTTON_START, "PadStart"},
+    {SDL_CONTROLLER_BUTTON_BACK, "PadBack"},
+}};
+
 }  // namespace
+
+std::optional<std::string_view> enginePadButtonName(int sdlControllerButton) {
+    for (const auto& [button, name] : kPadButtons) {
+        if (button == sdlControllerButton) return name;
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string_view> engineKeyName(int sdlKeycode) {
     const SDL_Keycode key = sdlKeycode;
@@ -46,7 +68,51 @@ std::optional<std::string_view> engineKeyName(int sdlKeycode) {
     return std::nullopt;
 }
 
-InputBridge::InputBridge(Engine& engine) : engine_(engine) {}
+InputBridge::InputBridge(Engine& engine) : engine_(engine) {
+    // Pads there at the start arrive as SDL_CONTROLLERDEVICEADDED events too.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        controllersStarted_ = true;
+    } else {
+        engine_.log().warning(std::string("render: no gamepads: ") + SDL_GetError());
+    }
+}
+
+InputBridge::~InputBridge() {
+    for (void* c : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void InputBridge::openController(int deviceIndex) {
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (c == nullptr) {
+        engine_.log().warning(std::string("render: cannot open the gamepad: ") + SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    for (void* open : controllers_) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(open))) == id) {
+            SDL_GameControllerClose(c);  // already open: SDL counts the opens
+            return;
+        }
+    }
+    controllers_.push_back(c);
+    const char* name = SDL_GameControllerName(c);
+    engine_.log().info(std::string("render: gamepad connected: ") + (name ? name : "unnamed"));
+}
+
+void InputBridge::closeController(int instanceId) {
+    for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+        auto* c = static_cast<SDL_GameController*>(*it);
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != instanceId) continue;
+        SDL_GameControllerClose(c);
+        controllers_.erase(it);
+        // Buttons held on a pad that goes away never see their release.
+        if (Input* in = input()) {
+            for (const auto& [button, name] : kPadButtons) in->releaseButton(name);
+        }
+        return;
+    }
+}
 
 Input* InputBridge::input() {
     Input* in = engine_.findModule<Input>();
@@ -95,6 +161,7 @@ InputBridge::Action InputBridge::handle(const SDL_Event& event, const CanvasLayo
             const bool down = event.type == SDL_KEYDOWN;
             if (down && event.key.repeat != 0) return Action::None;
             if (event.key.keysym.sym == SDLK_F1) return down ? Action::ToggleDebugView : Action::None;
+            if (event.key.keysym.sym == SDLK_F11) return down ? Action::ToggleFullscreen : Action::None;
             const auto name = engineKeyName(event.key.keysym.sym);
             if (!name) return Action::None;
             if (Input* in = input()) {
@@ -119,6 +186,22 @@ InputBridge::Action InputBridge::handle(const SDL_Event& event, const CanvasLayo
             if (!wasHeld) return Action::None;
             if (const auto point = canvasPoint(event.button.x, event.button.y, layout, pixelsPerPoint)) {
                 if (Input* in = input()) in->queueClick(*point);
+            }
+            return Action::None;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(event.cdevice.which);
+            return Action::None;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(event.cdevice.which);
+            return Action::None;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto name = enginePadButtonName(event.cbutton.button);
+            if (!name) return Action::None;
+            if (Input* in = input()) {
+                if (event.type == SDL_CONTROLLERBUTTONDOWN) in->pressButton(*name);
+                else in->releaseButton(*name);
             }
             return Action::None;
         }

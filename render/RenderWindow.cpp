@@ -1,5 +1,7 @@
 #include "render/RenderWindow.h"
 
+#include "render/WindowIcon.h"
+
 #include "render/DriverQuirks.h"
 
 #include "engine/log/Log.h"
@@ -41,12 +43,14 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const WindowOptions& options, L
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   options.width, options.height, flags);
     if (w->window_ == nullptr) {
         log.error(std::string("render: cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    setGameIcon(w->window_);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (w->context_ == nullptr) {
         log.error(std::string("render: cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
@@ -68,6 +72,14 @@ RenderWindow::~RenderWindow() {
 }
 
 unsigned RenderWindow::id() const { return SDL_GetWindowID(window_); }
+
+bool RenderWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+bool RenderWindow::setFullscreen(bool on, Log& log) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) return true;
+    log.warning(std::string("render: cannot ") + (on ? "enter" : "leave") + " full screen: " + SDL_GetError());
+    return false;
+}
 
 glm::ivec2 RenderWindow::windowSize() const {
     int w = 0, h = 0;

@@ -20,6 +20,7 @@ struct WindowOptions {
     bool visible = true;
     bool resizable = true;
     bool vsync = true;
+    bool fullscreen = false;  // the desktop's resolution, without changing the display mode
     // Use the offscreen driver when there is no display (and SDL_VIDEODRIVER does not choose).
     bool offscreenWithoutDisplay = false;
 };
@@ -45,6 +46,9 @@ public:
     // The video driver SDL chose ("x11", "wayland", "offscreen", ...).
     std::string driverName() const;
     void setSize(int width, int height);
+    bool fullscreen() const;
+    // False, after logging why, if the window system refused.
+    bool setFullscreen(bool on, Log& log);
     void swap();
 
 private:

@@ -26,11 +26,12 @@ std::string formatTitle(sdk::AdFormat format) {
 
 std::string seconds(double s) { return std::to_string(static_cast<int>(std::ceil(s - 1e-6))) + " s"; }
 
+// Every overlay is opaque, as a real ad or sheet is: the harness's log beneath never reads through.
 OverlayPanel adPanel(const sdk::ShownAd& ad) {
     OverlayPanel p;
     p.min = {0.0f, 0.0f};
     p.max = kCanvas;
-    p.fill = 0x101A30F8u;
+    p.fill = 0x101A30FFu;
     p.border = 0x40C0FFFFu;
     p.titleSize = 52.0f;
     p.textTop = 480.0f;
@@ -53,7 +54,7 @@ OverlayPanel consentPanel() {
     OverlayPanel p;
     p.min = {60.0f, 380.0f};
     p.max = {kCanvasWidth - 60.0f, 940.0f};
-    p.fill = 0xF4F4F4F8u;
+    p.fill = 0xF4F4F4FFu;
     p.border = 0x606060FFu;
     p.textColour = 0x202020FFu;
     p.title = "Your privacy";
@@ -68,7 +69,7 @@ OverlayPanel reviewPanel() {
     OverlayPanel p;
     p.min = {0.0f, kCanvasHeight - 420.0f};
     p.max = kCanvas;
-    p.fill = 0xFFFFFFF8u;
+    p.fill = 0xFFFFFFFFu;
     p.border = 0x808080FFu;
     p.textColour = 0x202020FFu;
     p.title = "Rate this game";
@@ -94,7 +95,7 @@ OverlayPanel bannerPanel(const sdk::ShownBanner& b) {
     OverlayPanel p;
     p.min = {x, y};
     p.max = {x + size.x, y + size.y};
-    p.fill = 0xE8F0FFF0u;
+    p.fill = 0xE8F0FFFFu;
     p.border = 0x3070D0FFu;
     p.textColour = 0x203060FFu;
     p.titleSize = size.y >= 200.0f ? 40.0f : 30.0f;

@@ -33,8 +33,7 @@ std::int32_t low32(std::int64_t value) { return static_cast<std::int32_t>(static
 
 }  // namespace
 
-VornFirebase::VornFirebase(Engine& engine)
-    : engine_(engine), mainThread_(std::this_thread::get_id()), alive_(std::make_shared<VornFirebase*>(this)) {}
+VornFirebase::VornFirebase(Engine& engine) : engine_(engine), alive_(std::make_shared<VornFirebase*>(this)) {}
 
 VornFirebase& VornFirebase::Instance(Engine& engine) {
     if (VornFirebase* existing = engine.findModule<VornFirebase>()) return *existing;
@@ -45,15 +44,10 @@ void VornFirebase::log(std::string_view msg) {
     if (VornUtility* facade = VornUtility::Instance()) facade->log(msg);
 }
 
-void VornFirebase::toMainThread(const char* what, std::function<void()> work) {
-    if (std::this_thread::get_id() == mainThread_) {
-        work();
-        return;
-    }
-    std::weak_ptr<VornFirebase*> alive = alive_;
-    engine_.mainThread().post([alive, work = std::move(work)] {
-        if (alive.lock()) work();
-    }, what);
+template <class... Args, class Fn>
+std::function<void(Args...)> VornFirebase::sdkCallback(const char* what, Fn step) {
+    return engine_.mainThread().callbackOnMainThread<Args...>(std::weak_ptr<VornFirebase*>(alive_), what,
+                                                              [step](VornFirebase* self, auto&... args) { step(*self, args...); });
 }
 
 sdk::Platform* VornFirebase::platform() const { return sdk::platformOf(engine_); }
@@ -61,10 +55,9 @@ sdk::Platform* VornFirebase::platform() const { return sdk::platformOf(engine_);
 void VornFirebase::InitializeFirebase() {
     sdk::Platform* sdks = platform();
     if (!sdks) return;
-    sdks->remoteConfig().checkAndFixDependencies([this](sdk::DependencyStatus status) {
-        // Handled on the main thread: it reads and writes the facade and the managers.
-        toMainThread("VornFirebase::onDependencies", [this, status] { onDependencies(status); });
-    });
+    // Each answer is handled on the main thread: it reads and writes the facade and the managers.
+    sdks->remoteConfig().checkAndFixDependencies(sdkCallback<sdk::DependencyStatus>(
+        "VornFirebase::onDependencies", [](VornFirebase& self, sdk::DependencyStatus status) { self.onDependencies(status); }));
 }
 
 void VornFirebase::onDependencies(sdk::DependencyStatus status) {
@@ -78,7 +71,8 @@ void VornFirebase::onDependencies(sdk::DependencyStatus status) {
     sdk::Platform* sdks = platform();
     if (!facade || !sdks) return;
     buildDefaults(*facade);
-    sdks->remoteConfig().setDefaults(*defaults_, [this] { toMainThread("VornFirebase::onDefaultsRegistered", [this] { onDefaultsRegistered(); }); });
+    sdks->remoteConfig().setDefaults(
+        *defaults_, sdkCallback<>("VornFirebase::onDefaultsRegistered", [](VornFirebase& self) { self.onDefaultsRegistered(); }));
 }
 
 void VornFirebase::buildDefaults(VornUtility& facade) {
@@ -112,18 +106,20 @@ void VornFirebase::onDefaultsRegistered() {
     VornUtility* facade = VornUtility::Instance(engine_);
     sdk::Platform* sdks = platform();
     if (!facade || !facade->GetValuesFromFirebase || !sdks) return;
-    sdks->remoteConfig().fetch(std::chrono::seconds(kFetchCacheExpirySeconds), [this](const sdk::FetchResult& fetchTask) {
-        toMainThread("VornFirebase::onFetched", [this, fetchTask] { onFetched(fetchTask); });
-    });
+    sdks->remoteConfig().fetch(
+        std::chrono::seconds(kFetchCacheExpirySeconds),
+        sdkCallback<const sdk::FetchResult&>("VornFirebase::onFetched",
+                                             [](VornFirebase& self, const sdk::FetchResult& fetchTask) { self.onFetched(fetchTask); }));
 }
 
 void VornFirebase::onFetched(const sdk::FetchResult& fetchTask) {
     sdk::Platform* sdks = platform();
     if (!sdks) return;
-    sdks->remoteConfig().activate([this, fetchTask](bool /*activated*/, std::optional<sdk::ActivateError> error) {
-        if (error) return;  // nothing is applied and the app-open start-up is not signalled
-        toMainThread("VornFirebase::FetchComplete", [this, fetchTask] { FetchComplete(fetchTask); });
-    });
+    sdks->remoteConfig().activate(sdkCallback<bool, std::optional<sdk::ActivateError>>(
+        "VornFirebase::FetchComplete", [fetchTask](VornFirebase& self, bool /*activated*/, const std::optional<sdk::ActivateError>& error) {
+            if (error) return;  // nothing is applied and the app-open start-up is not signalled
+            self.FetchComplete(fetchTask);
+        }));
 }
 
 void VornFirebase::FetchComplete(const sdk::FetchResult& /*fetchTask*/) {
@@ -165,7 +161,7 @@ void VornFirebase::FetchComplete(const sdk::FetchResult& /*fetchTask*/) {
         " EnableReview:" + boolText(inAppReview) + "UserReviewLevelNo:" + std::to_string(facade->UserReviewLevelNo));
 
     UtcTime reference = facade->lastAdShownTime.load();
-    while (!facade->lastAdShownTime.compare_exchange_weak(reference, reference.plusSeconds(-facade->adTimerInter))) {
+    while (!facade->lastAdShownTime.compare_exchange_weak(reference, reference.plusSeconds(-static_cast<double>(facade->adTimerInter)))) {
     }
     signalOpenAdStart();
 }

@@ -71,13 +71,14 @@ private:
     // The analytics client when both gates are open, else null after the gate's line.
     sdk::Analytics* openAnalytics();
     void signalOpenAdStart();
-    // Runs `work` on the main thread: now when already there, else through the engine's queue.
-    void toMainThread(const char* what, std::function<void()> work);
+    // An SDK callback that runs `step(*this, args...)` on the main thread, skipped once this
+    // module is gone (the queue's callbackOnMainThread, guarded by alive_).
+    template <class... Args, class Fn>
+    std::function<void(Args...)> sdkCallback(const char* what, Fn step);
 
     Engine& engine_;
     std::optional<RemoteDefaults> defaults_;
     std::atomic<bool> _FirebaseOkToUse{false};
-    std::thread::id mainThread_;
     // Guards work already posted to the main thread against this object's end.
     std::shared_ptr<VornFirebase*> alive_;
 };

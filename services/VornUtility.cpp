@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "services/ports/RewardedInterPanelPort.h"
 #include "services/ports/VornBannersPort.h"
 #include "services/ports/VornInterestitialsPort.h"
@@ -27,7 +28,6 @@ VornUtility* VornUtility::Instance(Engine& engine) {
 }
 
 void VornUtility::Awake() {
-    mainThread_ = std::this_thread::get_id();
     lastAdShownTime.store(utcNow());
     // A second facade is left alone: it simply is not the stored instance.
     if (!_Instance.get()) Instance(engine());
@@ -101,17 +101,6 @@ void VornUtility::log(std::string_view msg) {
 }
 
 UtcTime VornUtility::utcNow() const { return engine().time().utcNow(); }
-
-void VornUtility::onMainThread(const char* what, std::function<void()> work) {
-    if (std::this_thread::get_id() == mainThread_) {
-        work();
-        return;
-    }
-    WeakRef<VornUtility> self(this);
-    engine().mainThread().post([self, work = std::move(work)] {
-        if (self.get()) work();
-    }, what);
-}
 
 VornBannersPort* VornUtility::banners() const { return engine().FindObjectOfType<VornBannersPort>(); }
 VornInterestitialsPort* VornUtility::interestitials() const { return engine().FindObjectOfType<VornInterestitialsPort>(); }

@@ -8,12 +8,13 @@
 //
 // Threads: everything runs on the main thread except the SDK callbacks. The request flags those
 // callbacks raise, and every value a placement's SDK callback may write or read, are atomic; work
-// that does more than raise a flag is handed to the main-thread queue (see onMainThread).
+// that does more than raise a flag is handed to the main-thread queue as the callback arrives
+// (MainThreadQueue::callbackOnMainThread).
 #include "engine/core/Component.h"
 #include "engine/core/Scenes.h"
-#include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/core/UtcTime.h"
+#include "engine/core/WeakRef.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "services/SdkTypes.h"
 
 #include <atomic>
@@ -158,10 +159,6 @@ public:
     // Moves the time gate's reference point to now (what the placements do when an ad opens or
     // closes).
     void setLastAdShownTimeToNow() { lastAdShownTime.store(utcNow()); }
-    // Runs `work` now when called on the main thread, else hands it to the main-thread queue; it
-    // is dropped if this component is gone by then.
-    void onMainThread(const char* what, std::function<void()> work);
-
     // The managers, found among the loaded objects; null when not in the scene.
     VornBannersPort* banners() const;
     VornInterestitialsPort* interestitials() const;
@@ -189,7 +186,6 @@ private:
     std::atomic<bool> flg_openGoogleReviewDialog{false};
 
     std::uint64_t sceneLoadedSubscription_ = 0;
-    std::thread::id mainThread_;
 };
 
 }  // namespace mr::services

@@ -1,8 +1,9 @@
 // The facade's reflection table: every field (private and hidden ones too, so a test can set up a
 // situation) and every operation reachable by name.
 #include "services/VornUtility.h"
-#include "services/ports/RewardedInterPanelPort.h"
 
+#include "engine/reflect/TypeRegistry.h"
+#include "services/ports/RewardedInterPanelPort.h"
 
 namespace mr::services {
 

@@ -63,18 +63,19 @@ void VornUtility::dayZeroCheck() {
 }
 
 // ---- Consent ----
-// The callbacks may arrive on an SDK thread. Raising the request flag is safe anywhere; whatever
-// calls the consent SDK again or keeps the form runs on the main thread.
+// The callbacks may arrive on an SDK thread; each is handed to the main thread as it arrives
+// (callbackOnMainThread, made here on the main thread), so the whole chain runs there and the
+// SDK thread touches nothing but the main-thread queue.
 
 void VornUtility::startConsentFlow() {
     sdk::Platform* platform = sdk::platformOf(engine());
     if (!platform) return;
     sdk::ConsentRequestParameters parameters;
     parameters.tagForUnderAgeOfConsent = false;
-    WeakRef<VornUtility> self(this);
-    platform->consent().requestConsentInfoUpdate(parameters, [self](std::optional<sdk::FormError> error) {
-        if (VornUtility* facade = self.get()) facade->OnConsentInfoUpdated(std::move(error));
-    });
+    platform->consent().requestConsentInfoUpdate(
+        parameters, engine().mainThread().callbackOnMainThread<std::optional<sdk::FormError>>(
+                        WeakRef<VornUtility>(this), "VornUtility::OnConsentInfoUpdated",
+                        [](VornUtility& facade, std::optional<sdk::FormError>& error) { facade.OnConsentInfoUpdated(std::move(error)); }));
 }
 
 void VornUtility::OnConsentInfoUpdated(std::optional<sdk::FormError> error) {
@@ -83,17 +84,17 @@ void VornUtility::OnConsentInfoUpdated(std::optional<sdk::FormError> error) {
         StartFirebaseInitialization.store(true);
         return;
     }
-    onMainThread("VornUtility::OnConsentInfoUpdated", [this] {
-        sdk::Platform* platform = sdk::platformOf(engine());
-        if (!platform || !platform->consent().isConsentFormAvailable()) {
-            StartFirebaseInitialization.store(true);
-            return;
-        }
-        WeakRef<VornUtility> self(this);
-        platform->consent().loadForm([self](std::shared_ptr<sdk::ConsentForm> form, std::optional<sdk::FormError> loadError) {
-            if (VornUtility* facade = self.get()) facade->OnLoadConsentForm(std::move(form), std::move(loadError));
-        });
-    });
+    sdk::Platform* platform = sdk::platformOf(engine());
+    if (!platform || !platform->consent().isConsentFormAvailable()) {
+        StartFirebaseInitialization.store(true);
+        return;
+    }
+    platform->consent().loadForm(
+        engine().mainThread().callbackOnMainThread<std::shared_ptr<sdk::ConsentForm>, std::optional<sdk::FormError>>(
+            WeakRef<VornUtility>(this), "VornUtility::OnLoadConsentForm",
+            [](VornUtility& facade, std::shared_ptr<sdk::ConsentForm>& form, std::optional<sdk::FormError>& loadError) {
+                facade.OnLoadConsentForm(std::move(form), std::move(loadError));
+            }));
 }
 
 void VornUtility::OnLoadConsentForm(std::shared_ptr<sdk::ConsentForm> form, std::optional<sdk::FormError> error) {
@@ -102,18 +103,15 @@ void VornUtility::OnLoadConsentForm(std::shared_ptr<sdk::ConsentForm> form, std:
         StartFirebaseInitialization.store(true);
         return;
     }
-    onMainThread("VornUtility::OnLoadConsentForm", [this, form = std::move(form)] {
-        _consentForm = form;
-        sdk::Platform* platform = sdk::platformOf(engine());
-        if (!_consentForm || !platform || platform->consent().consentStatus() != sdk::ConsentStatus::Required) {
-            StartFirebaseInitialization.store(true);
-            return;
-        }
-        WeakRef<VornUtility> self(this);
-        _consentForm->show([self](std::optional<sdk::FormError> showError) {
-            if (VornUtility* facade = self.get()) facade->OnShowForm(std::move(showError));
-        });
-    });
+    _consentForm = std::move(form);
+    sdk::Platform* platform = sdk::platformOf(engine());
+    if (!_consentForm || !platform || platform->consent().consentStatus() != sdk::ConsentStatus::Required) {
+        StartFirebaseInitialization.store(true);
+        return;
+    }
+    _consentForm->show(engine().mainThread().callbackOnMainThread<std::optional<sdk::FormError>>(
+        WeakRef<VornUtility>(this), "VornUtility::OnShowForm",
+        [](VornUtility& facade, std::optional<sdk::FormError>& showError) { facade.OnShowForm(std::move(showError)); }));
 }
 
 void VornUtility::OnShowForm(std::optional<sdk::FormError> error) {
@@ -154,10 +152,9 @@ void VornUtility::startAdsSdk() {
     }
     if (areAdsRemoved()) _areAdsRemoved.store(true);
     if (platform) {
-        WeakRef<VornUtility> self(this);
-        platform->ads().initialize([self](const sdk::InitializationStatus&) {
-            if (VornUtility* facade = self.get()) facade->onMainThread("VornUtility::onAdsSdkInitialized", [facade] { facade->onAdsSdkInitialized(); });
-        });
+        platform->ads().initialize(engine().mainThread().callbackOnMainThread<const sdk::InitializationStatus&>(
+            WeakRef<VornUtility>(this), "VornUtility::onAdsSdkInitialized",
+            [](VornUtility& facade, const sdk::InitializationStatus&) { facade.onAdsSdkInitialized(); }));
     }
     if (VornReviewPort* review = reviewManager()) review->loadData();
     if (customRemoteValuesFuntion) VornFirebase::Instance(engine()).addCustomRemoteValuesToDefaults(customRemoteValuesFuntion);

@@ -2,6 +2,7 @@
 
 #include "ads/support/PlacementSupport.h"
 #include "ads/support/ReadOnlyField.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <string>
 
@@ -168,26 +169,34 @@ void VornBanners::hideBigBanner() {
 void VornBanners::attachSimpleHandlers(sdk::BannerView& view) {
     using B = VornBanners;
     simpleListeners_ = {
-        view.onAdLoaded.add(onFrameLoop<B>(*this, "VornBanners::SimpleHandleOnAdLoaded", [](B& self) { self.SimpleHandleOnAdLoaded(); })),
-        view.onAdLoadFailed.add(onFrameLoop<B, const sdk::AdError&>(
-            *this, "VornBanners::SimpleHandleOnAdFailedToLoad", [](B& self, const sdk::AdError& error) { self.SimpleHandleOnAdFailedToLoad(error); })),
-        view.onAdOpened.add(onFrameLoop<B>(*this, "VornBanners::SimpleHandleOnAdOpened", [](B& self) { self.SimpleHandleOnAdOpened(); })),
-        view.onAdClosed.add(onFrameLoop<B>(*this, "VornBanners::SimpleHandleOnAdClosed", [](B& self) { self.SimpleHandleOnAdClosed(); })),
-        view.onAdPaid.add(onFrameLoop<B, const sdk::AdValue&>(
-            *this, "VornBanners::onBannerAdPaid", [](B& self, const sdk::AdValue& value) { self.onBannerAdPaid(value); })),
+        view.onAdLoaded.add(engine().mainThread().callbackOnMainThread<>(WeakRef<B>(this), "VornBanners::SimpleHandleOnAdLoaded",
+                                                                         [](B& self) { self.SimpleHandleOnAdLoaded(); })),
+        view.onAdLoadFailed.add(engine().mainThread().callbackOnMainThread<const sdk::AdError&>(
+            WeakRef<B>(this), "VornBanners::SimpleHandleOnAdFailedToLoad",
+            [](B& self, const sdk::AdError& error) { self.SimpleHandleOnAdFailedToLoad(error); })),
+        view.onAdOpened.add(engine().mainThread().callbackOnMainThread<>(WeakRef<B>(this), "VornBanners::SimpleHandleOnAdOpened",
+                                                                         [](B& self) { self.SimpleHandleOnAdOpened(); })),
+        view.onAdClosed.add(engine().mainThread().callbackOnMainThread<>(WeakRef<B>(this), "VornBanners::SimpleHandleOnAdClosed",
+                                                                         [](B& self) { self.SimpleHandleOnAdClosed(); })),
+        view.onAdPaid.add(engine().mainThread().callbackOnMainThread<const sdk::AdValue&>(
+            WeakRef<B>(this), "VornBanners::onBannerAdPaid", [](B& self, const sdk::AdValue& value) { self.onBannerAdPaid(value); })),
     };
 }
 
 void VornBanners::attachBigHandlers(sdk::BannerView& view) {
     using B = VornBanners;
     bigListeners_ = {
-        view.onAdLoaded.add(onFrameLoop<B>(*this, "VornBanners::BigHandleOnAdLoaded", [](B& self) { self.BigHandleOnAdLoaded(); })),
-        view.onAdLoadFailed.add(onFrameLoop<B, const sdk::AdError&>(
-            *this, "VornBanners::BigHandleOnAdFailedToLoad", [](B& self, const sdk::AdError& error) { self.BigHandleOnAdFailedToLoad(error); })),
-        view.onAdOpened.add(onFrameLoop<B>(*this, "VornBanners::BigHandleOnAdOpened", [](B& self) { self.BigHandleOnAdOpened(); })),
-        view.onAdClosed.add(onFrameLoop<B>(*this, "VornBanners::BigHandleOnAdClosed", [](B& self) { self.BigHandleOnAdClosed(); })),
-        view.onAdPaid.add(onFrameLoop<B, const sdk::AdValue&>(
-            *this, "VornBanners::onBigBannerAdPaid", [](B& self, const sdk::AdValue& value) { self.onBigBannerAdPaid(value); })),
+        view.onAdLoaded.add(engine().mainThread().callbackOnMainThread<>(WeakRef<B>(this), "VornBanners::BigHandleOnAdLoaded",
+                                                                         [](B& self) { self.BigHandleOnAdLoaded(); })),
+        view.onAdLoadFailed.add(engine().mainThread().callbackOnMainThread<const sdk::AdError&>(
+            WeakRef<B>(this), "VornBanners::BigHandleOnAdFailedToLoad",
+            [](B& self, const sdk::AdError& error) { self.BigHandleOnAdFailedToLoad(error); })),
+        view.onAdOpened.add(engine().mainThread().callbackOnMainThread<>(WeakRef<B>(this), "VornBanners::BigHandleOnAdOpened",
+                                                                         [](B& self) { self.BigHandleOnAdOpened(); })),
+        view.onAdClosed.add(engine().mainThread().callbackOnMainThread<>(WeakRef<B>(this), "VornBanners::BigHandleOnAdClosed",
+                                                                         [](B& self) { self.BigHandleOnAdClosed(); })),
+        view.onAdPaid.add(engine().mainThread().callbackOnMainThread<const sdk::AdValue&>(
+            WeakRef<B>(this), "VornBanners::onBigBannerAdPaid", [](B& self, const sdk::AdValue& value) { self.onBigBannerAdPaid(value); })),
     };
 }
 

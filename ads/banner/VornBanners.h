@@ -6,10 +6,10 @@
 // applied again when a load completes, and a simple banner asked for before the ads SDK has
 // started is remembered for the facade to show once the SDK is ready.
 //
-// Threads: the views' events run on the frame loop (onFrameLoop), since their handlers destroy
+// Threads: the views' events run on the frame loop (callbackOnMainThread), since their handlers destroy
 // views.
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "sdk/ads/Ads.h"
 #include "services/ports/VornBannersPort.h"
 

@@ -2,6 +2,7 @@
 
 #include "ads/support/PlacementSupport.h"
 #include "ads/support/ReadOnlyField.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <string>
 #include <utility>
@@ -59,12 +60,12 @@ void VornInterestitials::loadInterestitials() {
     Interrequest = sdk::AdRequest();
     sdk::Ads* sdkAds = adsSdk(engine());
     if (!sdkAds) return;
-    sdkAds->loadInterstitial(
-        f->Interestitial_Id, Interrequest,
-        onFrameLoop<VornInterestitials, InterstitialPtr, std::optional<sdk::AdError>>(
-            *this, "VornInterestitials::InterHandleAdLoadCompleted", [](VornInterestitials& self, InterstitialPtr ad, std::optional<sdk::AdError> error) {
-                self.InterHandleAdLoadCompleted(std::move(ad), std::move(error));
-            }));
+    sdkAds->loadInterstitial(f->Interestitial_Id, Interrequest,
+                             engine().mainThread().callbackOnMainThread<InterstitialPtr, std::optional<sdk::AdError>>(
+                                 WeakRef<VornInterestitials>(this), "VornInterestitials::InterHandleAdLoadCompleted",
+                                 [](VornInterestitials& self, InterstitialPtr ad, std::optional<sdk::AdError> error) {
+                                     self.InterHandleAdLoadCompleted(std::move(ad), std::move(error));
+                                 }));
 }
 
 void VornInterestitials::InterHandleAdLoadCompleted(InterstitialPtr ad, std::optional<sdk::AdError> error) {
@@ -86,14 +87,20 @@ void VornInterestitials::InterHandleAdLoadCompleted(InterstitialPtr ad, std::opt
 
 void VornInterestitials::attachHandlers(sdk::InterstitialAd& ad) {
     using I = VornInterestitials;
-    ad.onAdFullScreenContentOpened.add(onFrameLoop<I>(*this, "VornInterestitials::InterHandleAdOpening", [](I& self) { self.InterHandleAdOpening(); }));
-    ad.onAdFullScreenContentClosed.add(onFrameLoop<I>(*this, "VornInterestitials::InterHandleAdClosed", [](I& self) { self.InterHandleAdClosed(); }));
-    ad.onAdImpressionRecorded.add(onFrameLoop<I>(*this, "VornInterestitials::InterHandleAdRecorded", [](I& self) { self.InterHandleAdRecorded(); }));
-    ad.onAdClicked.add(onFrameLoop<I>(*this, "VornInterestitials::InterHandleAdClicked", [](I& self) { self.InterHandleAdClicked(); }));
-    ad.onAdFullScreenContentFailed.add(onFrameLoop<I, const sdk::AdError&>(
-        *this, "VornInterestitials::InterHandleAdFailedToShowAd", [](I& self, const sdk::AdError& error) { self.InterHandleAdFailedToShowAd(error); }));
-    ad.onAdPaid.add(onFrameLoop<I, const sdk::AdValue&>(
-        *this, "VornInterestitials::InterHandleAdOnAdPaid", [](I& self, const sdk::AdValue& value) { self.InterHandleAdOnAdPaid(value); }));
+    ad.onAdFullScreenContentOpened.add(engine().mainThread().callbackOnMainThread<>(
+        WeakRef<I>(this), "VornInterestitials::InterHandleAdOpening", [](I& self) { self.InterHandleAdOpening(); }));
+    ad.onAdFullScreenContentClosed.add(engine().mainThread().callbackOnMainThread<>(
+        WeakRef<I>(this), "VornInterestitials::InterHandleAdClosed", [](I& self) { self.InterHandleAdClosed(); }));
+    ad.onAdImpressionRecorded.add(engine().mainThread().callbackOnMainThread<>(
+        WeakRef<I>(this), "VornInterestitials::InterHandleAdRecorded", [](I& self) { self.InterHandleAdRecorded(); }));
+    ad.onAdClicked.add(engine().mainThread().callbackOnMainThread<>(WeakRef<I>(this), "VornInterestitials::InterHandleAdClicked",
+                                                                    [](I& self) { self.InterHandleAdClicked(); }));
+    ad.onAdFullScreenContentFailed.add(engine().mainThread().callbackOnMainThread<const sdk::AdError&>(
+        WeakRef<I>(this), "VornInterestitials::InterHandleAdFailedToShowAd",
+        [](I& self, const sdk::AdError& error) { self.InterHandleAdFailedToShowAd(error); }));
+    ad.onAdPaid.add(engine().mainThread().callbackOnMainThread<const sdk::AdValue&>(
+        WeakRef<I>(this), "VornInterestitials::InterHandleAdOnAdPaid",
+        [](I& self, const sdk::AdValue& value) { self.InterHandleAdOnAdPaid(value); }));
 }
 
 void VornInterestitials::InterHandleAdOpening() {

@@ -5,9 +5,9 @@
 // callback back on the frame loop (the frame after the close, once). The facade forwards
 // ShowInterestitial here and starts the first load when the ads SDK has started.
 //
-// Threads: SDK callbacks run on the frame loop (onFrameLoop); the request flag is atomic.
+// Threads: SDK callbacks run on the frame loop (callbackOnMainThread); the request flag is atomic.
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "sdk/ads/Ads.h"
 #include "services/ports/VornInterestitialsPort.h"
 

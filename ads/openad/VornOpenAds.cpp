@@ -2,6 +2,7 @@
 
 #include "ads/support/PlacementSupport.h"
 #include "ads/support/ReadOnlyField.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "services/RemoteValueText.h"
 
 #include <string>
@@ -85,7 +86,7 @@ void VornOpenAds::log(const std::string& msg) { placementLog(engine(), msg); }
 
 bool VornOpenAds::onFirstScene() {
     services::VornUtility* f = facade(engine());
-    return f && f->currentActiveSceneName == f->SplashSceneName;
+    return !startupOver_ && f && f->currentActiveSceneName == f->SplashSceneName;
 }
 
 void VornOpenAds::setCover(bool up) {
@@ -98,7 +99,11 @@ void VornOpenAds::openMainMenu() {
     // The loader of the first scene opens the menu too: whoever comes second finds the app off
     // the first scene (or the menu already on its way, which the engine does not load twice).
     if (!onFirstScene()) return;
+    // From here on the app is past its start-up, even where the splash and the menu are one
+    // scene (the ads harness): a later app-open ad is no start-up ad.
+    startupOver_ = true;
     const std::string& menu = facade(engine())->MainMenuSceneName;
+    if (menu == engine().scenes().GetActiveScene().name) return;  // already there: loaded once
     if (!engine().scenes().LoadSceneAsync(menu)) {
         Component::log().error("VornOpenAds: there is no scene named '" + menu + "' to open as the main menu");
     }
@@ -169,8 +174,9 @@ void VornOpenAds::LoadOpenAds() {
     sdk::Ads* sdkAds = adsSdk(engine());
     if (!sdkAds) return;
     sdkAds->loadAppOpen(_OpenAdID, engine().screen().orientation, request,
-                        onFrameLoop<VornOpenAds, AppOpenPtr, std::optional<sdk::AdError>>(
-                            *this, "VornOpenAds::HandleAdLoadCompleted", [](VornOpenAds& self, AppOpenPtr ad, std::optional<sdk::AdError> error) {
+                        engine().mainThread().callbackOnMainThread<AppOpenPtr, std::optional<sdk::AdError>>(
+                            WeakRef<VornOpenAds>(this), "VornOpenAds::HandleAdLoadCompleted",
+                            [](VornOpenAds& self, AppOpenPtr ad, std::optional<sdk::AdError> error) {
                                 self.HandleAdLoadCompleted(std::move(ad), std::move(error));
                             }));
 }
@@ -248,12 +254,19 @@ void VornOpenAds::attachHandlers(sdk::AppOpenAd& ad) {
         ad.onAdPaid.remove(listeners_[4]);
     }
     listeners_ = {
-        ad.onAdFullScreenContentClosed.add(onFrameLoop<O>(*this, "VornOpenAds::HandleAdDidDismissFullScreenContent", [](O& self) { self.HandleAdDidDismissFullScreenContent(); })),
-        ad.onAdFullScreenContentFailed.add(onFrameLoop<O, const sdk::AdError&>(
-            *this, "VornOpenAds::HandleAdFailedToPresentFullScreenContent", [](O& self, const sdk::AdError& error) { self.HandleAdFailedToPresentFullScreenContent(error); })),
-        ad.onAdFullScreenContentOpened.add(onFrameLoop<O>(*this, "VornOpenAds::HandleAdDidPresentFullScreenContent", [](O& self) { self.HandleAdDidPresentFullScreenContent(); })),
-        ad.onAdImpressionRecorded.add(onFrameLoop<O>(*this, "VornOpenAds::HandleAdDidRecordImpression", [](O& self) { self.HandleAdDidRecordImpression(); })),
-        ad.onAdPaid.add(onFrameLoop<O, const sdk::AdValue&>(*this, "VornOpenAds::HandlePaidEvent", [](O& self, const sdk::AdValue& value) { self.HandlePaidEvent(value); })),
+        ad.onAdFullScreenContentClosed.add(
+            engine().mainThread().callbackOnMainThread<>(WeakRef<O>(this), "VornOpenAds::HandleAdDidDismissFullScreenContent",
+                                                         [](O& self) { self.HandleAdDidDismissFullScreenContent(); })),
+        ad.onAdFullScreenContentFailed.add(engine().mainThread().callbackOnMainThread<const sdk::AdError&>(
+            WeakRef<O>(this), "VornOpenAds::HandleAdFailedToPresentFullScreenContent",
+            [](O& self, const sdk::AdError& error) { self.HandleAdFailedToPresentFullScreenContent(error); })),
+        ad.onAdFullScreenContentOpened.add(
+            engine().mainThread().callbackOnMainThread<>(WeakRef<O>(this), "VornOpenAds::HandleAdDidPresentFullScreenContent",
+                                                         [](O& self) { self.HandleAdDidPresentFullScreenContent(); })),
+        ad.onAdImpressionRecorded.add(engine().mainThread().callbackOnMainThread<>(
+            WeakRef<O>(this), "VornOpenAds::HandleAdDidRecordImpression", [](O& self) { self.HandleAdDidRecordImpression(); })),
+        ad.onAdPaid.add(engine().mainThread().callbackOnMainThread<const sdk::AdValue&>(
+            WeakRef<O>(this), "VornOpenAds::HandlePaidEvent", [](O& self, const sdk::AdValue& value) { self.HandlePaidEvent(value); })),
     };
     handlersOn_ = Openad;
 }

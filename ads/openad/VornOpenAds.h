@@ -7,11 +7,11 @@
 // All work is driven by request flags that the SDK callbacks, the facade's focus handler and the
 // remote configuration raise; the per-frame step acts on them in a fixed order, so scene loads,
 // the cover, timed routines and show calls all run on the frame loop. The flags are atomic; the
-// SDK callbacks themselves run on the frame loop too (onFrameLoop).
+// SDK callbacks themselves run on the frame loop too (callbackOnMainThread).
 #include "engine/core/Routine.h"
 #include "engine/core/UtcTime.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "sdk/ads/Ads.h"
 #include "services/ports/VornOpenAdsPort.h"
 
@@ -97,6 +97,7 @@ private:
     // The ad the handlers are attached to, and their ids (closed, failed, opened, impression, paid).
     std::weak_ptr<sdk::AppOpenAd> handlersOn_;
     std::array<std::uint64_t, 5> listeners_{};
+    bool startupOver_ = false;  // the start-up has led to the main menu
 
     static inline WeakRef<VornOpenAds> _Instance;
 };

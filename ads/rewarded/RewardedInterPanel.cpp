@@ -2,6 +2,7 @@
 
 #include "ads/support/PlacementSupport.h"
 #include "ads/support/ReadOnlyField.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // may show an ordinary interstitial instead. Either way the panel closes, `i` goes back to 5 and
 // the big banner is asked for at the bottom-left. The facade opens it and fills in the offer.
 #include "engine/core/Routine.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "services/ports/RewardedInterPanelPort.h"
 
 #include <cstdint>

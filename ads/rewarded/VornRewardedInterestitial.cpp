@@ -2,6 +2,7 @@
 
 #include "ads/support/PlacementSupport.h"
 #include "ads/support/ReadOnlyField.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <string>
 #include <utility>
@@ -77,10 +78,9 @@ void VornRewardedInterestitial::loadRewardedInterestitial() {
     using R = VornRewardedInterestitial;
     sdkAds->loadRewardedInterstitial(
         f->RewardedInterestitial_Id, RewardedInterRequest,
-        onFrameLoop<R, RewardedInterPtr, std::optional<sdk::AdError>>(
-            *this, "VornRewardedInterestitial::adLoadCallback", [](R& self, RewardedInterPtr ad, std::optional<sdk::AdError> error) {
-                self.adLoadCallback(std::move(ad), std::move(error));
-            }));
+        engine().mainThread().callbackOnMainThread<RewardedInterPtr, std::optional<sdk::AdError>>(
+            WeakRef<R>(this), "VornRewardedInterestitial::adLoadCallback",
+            [](R& self, RewardedInterPtr ad, std::optional<sdk::AdError> error) { self.adLoadCallback(std::move(ad), std::move(error)); }));
 }
 
 void VornRewardedInterestitial::adLoadCallback(RewardedInterPtr ad, std::optional<sdk::AdError> error) {
@@ -96,13 +96,20 @@ void VornRewardedInterestitial::adLoadCallback(RewardedInterPtr ad, std::optiona
 
 void VornRewardedInterestitial::attachHandlers(sdk::RewardedInterstitialAd& ad) {
     using R = VornRewardedInterestitial;
-    ad.onAdFullScreenContentFailed.add(onFrameLoop<R, const sdk::AdError&>(
-        *this, "VornRewardedInterestitial::RewardedInterHandleAdFailedToPresent", [](R& self, const sdk::AdError& error) { self.RewardedInterHandleAdFailedToPresent(error); }));
-    ad.onAdFullScreenContentOpened.add(onFrameLoop<R>(*this, "VornRewardedInterestitial::RewardedInterHandleAdDidPresent", [](R& self) { self.RewardedInterHandleAdDidPresent(); }));
-    ad.onAdFullScreenContentClosed.add(onFrameLoop<R>(*this, "VornRewardedInterestitial::RewardedInterHandleAdDidDismiss", [](R& self) { self.RewardedInterHandleAdDidDismiss(); }));
-    ad.onAdPaid.add(onFrameLoop<R, const sdk::AdValue&>(
-        *this, "VornRewardedInterestitial::RewardedInterHandlePaidEvent", [](R& self, const sdk::AdValue& value) { self.RewardedInterHandlePaidEvent(value); }));
-    ad.onAdClicked.add(onFrameLoop<R>(*this, "VornRewardedInterestitial::onAdClicked", [](R& self) { self.onAdClicked(); }));
+    ad.onAdFullScreenContentFailed.add(engine().mainThread().callbackOnMainThread<const sdk::AdError&>(
+        WeakRef<R>(this), "VornRewardedInterestitial::RewardedInterHandleAdFailedToPresent",
+        [](R& self, const sdk::AdError& error) { self.RewardedInterHandleAdFailedToPresent(error); }));
+    ad.onAdFullScreenContentOpened.add(
+        engine().mainThread().callbackOnMainThread<>(WeakRef<R>(this), "VornRewardedInterestitial::RewardedInterHandleAdDidPresent",
+                                                     [](R& self) { self.RewardedInterHandleAdDidPresent(); }));
+    ad.onAdFullScreenContentClosed.add(
+        engine().mainThread().callbackOnMainThread<>(WeakRef<R>(this), "VornRewardedInterestitial::RewardedInterHandleAdDidDismiss",
+                                                     [](R& self) { self.RewardedInterHandleAdDidDismiss(); }));
+    ad.onAdPaid.add(engine().mainThread().callbackOnMainThread<const sdk::AdValue&>(
+        WeakRef<R>(this), "VornRewardedInterestitial::RewardedInterHandlePaidEvent",
+        [](R& self, const sdk::AdValue& value) { self.RewardedInterHandlePaidEvent(value); }));
+    ad.onAdClicked.add(engine().mainThread().callbackOnMainThread<>(WeakRef<R>(this), "VornRewardedInterestitial::onAdClicked",
+                                                                    [](R& self) { self.onAdClicked(); }));
 }
 
 void VornRewardedInterestitial::HandleUserEarnedReward(std::optional<sdk::Reward> reward) {
@@ -161,8 +168,9 @@ void VornRewardedInterestitial::showRewardedIntertitial(std::function<void()> re
     if (rewardedInterstitialAd) {
         RewardedInterPtr ad = rewardedInterstitialAd;
         using R = VornRewardedInterestitial;
-        ad->show(onFrameLoop<R, std::optional<sdk::Reward>>(
-            *this, "VornRewardedInterestitial::HandleUserEarnedReward", [](R& self, std::optional<sdk::Reward> reward) { self.HandleUserEarnedReward(std::move(reward)); }));
+        ad->show(engine().mainThread().callbackOnMainThread<std::optional<sdk::Reward>>(
+            WeakRef<R>(this), "VornRewardedInterestitial::HandleUserEarnedReward",
+            [](R& self, std::optional<sdk::Reward> reward) { self.HandleUserEarnedReward(std::move(reward)); }));
         return;
     }
     mrewardedInterFailedCallback = std::move(rewardedInterFailedCallback);

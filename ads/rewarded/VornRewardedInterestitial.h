@@ -5,10 +5,10 @@
 // callbacks (completed, not completed, failed) back on the frame loop. The facade starts the first
 // load when the ads SDK has started and the placement is switched on.
 //
-// Threads: SDK callbacks run on the frame loop (onFrameLoop); the flags they raise are atomic and
+// Threads: SDK callbacks run on the frame loop (callbackOnMainThread); the flags they raise are atomic and
 // the callbacks a caller handed over are only touched and run on the frame loop.
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "sdk/ads/Ads.h"
 #include "services/ports/VornRewardedInterestitialPort.h"
 

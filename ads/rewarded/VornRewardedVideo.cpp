@@ -2,6 +2,7 @@
 
 #include "ads/support/PlacementSupport.h"
 #include "ads/support/ReadOnlyField.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <string>
 #include <utility>
@@ -69,8 +70,9 @@ void VornRewardedVideo::loadRewardedVideoAds() {
     sdk::Ads* sdkAds = adsSdk(engine());
     if (!sdkAds) return;
     sdkAds->loadRewarded(currentRewardVideoAdID, RewardedAdRequest,
-                         onFrameLoop<VornRewardedVideo, RewardedPtr, std::optional<sdk::AdError>>(
-                             *this, "VornRewardedVideo::HandleRewardedAdLoaded", [](VornRewardedVideo& self, RewardedPtr ad, std::optional<sdk::AdError> error) {
+                         engine().mainThread().callbackOnMainThread<RewardedPtr, std::optional<sdk::AdError>>(
+                             WeakRef<VornRewardedVideo>(this), "VornRewardedVideo::HandleRewardedAdLoaded",
+                             [](VornRewardedVideo& self, RewardedPtr ad, std::optional<sdk::AdError> error) {
                                  self.HandleRewardedAdLoaded(std::move(ad), std::move(error));
                              }));
 }
@@ -95,14 +97,21 @@ void VornRewardedVideo::HandleRewardedAdLoaded(RewardedPtr ad, std::optional<sdk
 
 void VornRewardedVideo::attachHandlers(sdk::RewardedAd& ad) {
     using R = VornRewardedVideo;
-    ad.onAdFullScreenContentOpened.add(onFrameLoop<R>(*this, "VornRewardedVideo::HandleRewardedAdOpening", [](R& self) { self.HandleRewardedAdOpening(); }));
-    ad.onAdFullScreenContentClosed.add(onFrameLoop<R>(*this, "VornRewardedVideo::HandleRewardedAdClosed", [](R& self) { self.HandleRewardedAdClosed(); }));
-    ad.onAdImpressionRecorded.add(onFrameLoop<R>(*this, "VornRewardedVideo::HandleRewardedAdImpressionRecorded", [](R& self) { self.HandleRewardedAdImpressionRecorded(); }));
-    ad.onAdClicked.add(onFrameLoop<R>(*this, "VornRewardedVideo::HandleRewardedAdClicked", [](R& self) { self.HandleRewardedAdClicked(); }));
-    ad.onAdFullScreenContentFailed.add(onFrameLoop<R, const sdk::AdError&>(
-        *this, "VornRewardedVideo::HandleRewardedAdFailedToShow", [](R& self, const sdk::AdError& error) { self.HandleRewardedAdFailedToShow(error); }));
-    ad.onAdPaid.add(
-        onFrameLoop<R, const sdk::AdValue&>(*this, "VornRewardedVideo::HandleRewardedAdPaid", [](R& self, const sdk::AdValue& value) { self.HandleRewardedAdPaid(value); }));
+    ad.onAdFullScreenContentOpened.add(engine().mainThread().callbackOnMainThread<>(
+        WeakRef<R>(this), "VornRewardedVideo::HandleRewardedAdOpening", [](R& self) { self.HandleRewardedAdOpening(); }));
+    ad.onAdFullScreenContentClosed.add(engine().mainThread().callbackOnMainThread<>(
+        WeakRef<R>(this), "VornRewardedVideo::HandleRewardedAdClosed", [](R& self) { self.HandleRewardedAdClosed(); }));
+    ad.onAdImpressionRecorded.add(engine().mainThread().callbackOnMainThread<>(WeakRef<R>(this),
+                                                                               "VornRewardedVideo::HandleRewardedAdImpressionRecorded",
+                                                                               [](R& self) { self.HandleRewardedAdImpressionRecorded(); }));
+    ad.onAdClicked.add(engine().mainThread().callbackOnMainThread<>(WeakRef<R>(this), "VornRewardedVideo::HandleRewardedAdClicked",
+                                                                    [](R& self) { self.HandleRewardedAdClicked(); }));
+    ad.onAdFullScreenContentFailed.add(engine().mainThread().callbackOnMainThread<const sdk::AdError&>(
+        WeakRef<R>(this), "VornRewardedVideo::HandleRewardedAdFailedToShow",
+        [](R& self, const sdk::AdError& error) { self.HandleRewardedAdFailedToShow(error); }));
+    ad.onAdPaid.add(engine().mainThread().callbackOnMainThread<const sdk::AdValue&>(
+        WeakRef<R>(this), "VornRewardedVideo::HandleRewardedAdPaid",
+        [](R& self, const sdk::AdValue& value) { self.HandleRewardedAdPaid(value); }));
 }
 
 void VornRewardedVideo::HandleUserEarnedReward(std::optional<sdk::Reward> reward) {
@@ -169,8 +178,9 @@ void VornRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCom
     // Stored before the show: an SDK that closes the ad within the show call must find it.
     rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
     RewardedPtr ad = rewardedVideoAd;
-    ad->show(onFrameLoop<VornRewardedVideo, std::optional<sdk::Reward>>(
-        *this, "VornRewardedVideo::HandleUserEarnedReward", [](VornRewardedVideo& self, std::optional<sdk::Reward> reward) { self.HandleUserEarnedReward(std::move(reward)); }));
+    ad->show(engine().mainThread().callbackOnMainThread<std::optional<sdk::Reward>>(
+        WeakRef<VornRewardedVideo>(this), "VornRewardedVideo::HandleUserEarnedReward",
+        [](VornRewardedVideo& self, std::optional<sdk::Reward> reward) { self.HandleUserEarnedReward(std::move(reward)); }));
 }
 
 void VornRewardedVideo::Update() {

@@ -1,12 +1,15 @@
 // `morphrace drive`: the automation interface, documented in docs/automation.md.
 #include "app/Launch.h"
+#include "app/ScratchDataDir.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/Commands.h"
+#include "app/commands/DriveScreenshot.h"
 #include "app/drive/DriveProtocol.h"
 #include "app/drive/DriveSession.h"
 #include "engine/core/Engine.h"
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -25,6 +28,16 @@ void addDriveCommand(CommandTable& table) {
                               [options] {
                                   LaunchOptions o = *options;
                                   if (o.utc.empty()) o.utc = kDefaultUtc;
+                                  if (o.seed.empty()) o.seed = kToolSeed;
+                                  std::unique_ptr<ScratchDataDir> scratch;
+                                  if (o.dataDir.empty()) {
+                                      scratch = std::make_unique<ScratchDataDir>("drive");
+                                      if (scratch->path().empty()) {
+                                          std::fprintf(stderr, "morphrace drive: cannot make a temporary data folder\n");
+                                          return 1;
+                                      }
+                                      o.dataDir = scratch->path().string();
+                                  }
                                   auto settings = checkLaunchOptions(o, "drive");
                                   if (!settings) return 2;
                                   auto engine = launch(*settings, "drive");
@@ -33,10 +46,12 @@ void addDriveCommand(CommandTable& table) {
                                   std::signal(SIGPIPE, SIG_IGN);
                                   drive::DriveCommands commands;
                                   drive::addCoreCommands(commands);
+                                  drive::addScreenshotRequest(commands);
                                   drive::DriveSession session(*engine, commands);
                                   return session.run(std::cin, std::cout);
                               });
-    addLaunchOptions(cmd, *options);
+    addLaunchOptions(cmd, *options, toolLaunchHelp());
+    cmd.footer(dataFolderNote());
 }
 
 }  // namespace mr::app

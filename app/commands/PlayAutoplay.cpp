@@ -1,5 +1,6 @@
 #include "app/commands/PlayAutoplay.h"
 
+#include "app/commands/NumberChecks.h"
 #include "engine/core/Engine.h"
 #include "game/autoplay/AutoplaySession.h"
 #include "game/constant.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,10 +49,14 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Distinct active objects: a list may name one object at two numbers (character 0 is the shop's
+// first character).
 int activeCount(const std::vector<WeakRef<GameObject>>& objects) {
-    return static_cast<int>(std::count_if(objects.begin(), objects.end(), [](const WeakRef<GameObject>& o) {
-        return o && o->activeInHierarchy();
-    }));
+    std::set<const GameObject*> active;
+    for (const WeakRef<GameObject>& o : objects) {
+        if (o && o->activeInHierarchy()) active.insert(o.get());
+    }
+    return static_cast<int>(active.size());
 }
 
 // What must hold after every level; the first broken rule, or "".
@@ -69,20 +75,24 @@ std::string brokenRule(const game::LevelResult& r) {
 }  // namespace
 
 void addAutoplayOptions(CLI::App& command, AutoplayArgs& args) {
-    command.add_option("--autoplay", args.levels, "Levels the headless autoplay plays (default 2)")->check(CLI::Range(1, 1000000));
+    command.add_option("--autoplay", args.levels, "Levels the headless autoplay plays (default 2)")->check(wholeNumberFrom(1, 1000000));
     command.add_option("--video-every", args.videoEvery,
                        "The bot presses the rewarded-video button on the first win and every N-th after it (default 2; "
                        "1: every win, 0: never)")
-        ->check(CLI::Range(0, 1000000));
+        ->check(wholeNumberFrom(0, 1000000));
     command.add_flag("--check", args.check, "After every level, check the game's invariants and that the heap stays flat");
+    addPlayUploadOptions(command, args.upload);
 }
 
 int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, const char* why) {
     // Without --data-dir: preferences in memory and no log file.
+    std::optional<sdk::CollectorTarget> collector;
+    if (!checkPlayUpload(args.upload, collector)) return 2;
     auto settings = checkLaunchOptions(launchOptions, "play", DataUse::MemoryUnless);
     if (!settings) return 2;
     auto engine = launch(*settings, "play", false);
     if (!engine) return 2;
+    const auto upload = PlayUpload::start(collector, *settings, *engine);
     const int gameplay = engine->scenes().indexOf("Gameplay");
     if (gameplay < 0) {
         std::fprintf(stderr, "morphrace play: the build list has no scene named Gameplay\n");
@@ -114,6 +124,7 @@ int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, co
     std::size_t heapMax = 0;
     int played = 0;
     std::string notSavedTold;
+    int notSaved = 0;
     const double cpuStart = cpuSeconds();
     game::AutoplaySession session(*engine, gameplay);
     menus::RewardedVideoPresser videos(*engine, args.videoEvery);
@@ -134,6 +145,8 @@ int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, co
         }
         std::printf("level %d  %-6s %8.2f s %7lld frames  %s%s%s\n", r.level, r.won ? "won" : "failed", r.gameSeconds,
                     static_cast<long long>(r.frames), stored.c_str(), r.timedOut ? "  (timed out)" : "", video.c_str());
+        if (!r.notSaved.empty()) ++notSaved;
+        std::fflush(stdout);  // a redirected run shows each level as it ends
         if (!r.notSaved.empty() && r.notSaved != notSavedTold) {
             std::fprintf(stderr, "morphrace play: progress cannot be saved: %s\n", r.notSaved.c_str());
             notSavedTold = r.notSaved;
@@ -154,6 +167,12 @@ int runAutoplay(const LaunchOptions& launchOptions, const AutoplayArgs& args, co
                 static_cast<long long>(frames), cpu, cpu > 0 ? gameSeconds / cpu : 0.0);
     if (!ok) {
         std::fprintf(stderr, "morphrace play: the autoplay stopped early; the log says why\n");
+        return 1;
+    }
+    if (notSaved > 0) {
+        // Progress that was played but not kept is a failed run, not a quiet success.
+        std::printf("autoplay: FAILED to save progress after %d of %d level%s (%s)\n", notSaved, played, played == 1 ? "" : "s",
+                    notSavedTold.c_str());
         return 1;
     }
     if (!args.check) return 0;

@@ -14,6 +14,7 @@
 // level of the game, exactly one level and one character are active, the heap does not grow once
 // the first levels have run) and exits 1 if anything did not.
 #include "app/Launch.h"
+#include "app/commands/PlayUpload.h"
 
 #include <CLI/CLI.hpp>
 
@@ -23,9 +24,10 @@ struct AutoplayArgs {
     int levels = 2;
     bool check = false;
     int videoEvery = 2;  // the bot asks for a rewarded video on the first win and every n-th after it; 0: never
+    PlayUploadArgs upload;
 };
 
-// Adds --autoplay N, --video-every N and --check.
+// Adds --autoplay N, --video-every N and --check (and the analytics upload's options).
 void addAutoplayOptions(CLI::App& command, AutoplayArgs& args);
 
 // Launches the game (preferences in memory unless --data-dir was given, so an autoplay never

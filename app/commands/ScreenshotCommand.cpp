@@ -1,19 +1,20 @@
 // `morphrace screenshot --out FILE.png`: the game's picture after a scripted, repeatable run,
 // drawn off screen (a hidden window under X, SDL's offscreen driver without a display).
 #include "app/Launch.h"
+#include "app/ScratchDataDir.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/Commands.h"
+#include "app/commands/NumberChecks.h"
 
 #if MORPHRACE_HAS_RENDER
 #include "app/drive/DriveProtocol.h"
 #include "app/drive/DriveSession.h"
+#include "app/drive/RequestLine.h"
 #include "engine/core/Engine.h"
 #include "engine/run/HeadlessRunner.h"
 #include "render/Screenshot.h"
 
 #include <nlohmann/json.hpp>
-
-#include <stdlib.h>
 
 #include <cmath>
 #include <fstream>
@@ -45,26 +46,6 @@ struct ScreenshotArgs {
 // Without --utc the wall clock starts at a fixed moment, as in the driver, so pictures repeat.
 constexpr const char* kDefaultUtc = "2025-01-01T00:00:00Z";
 
-// A data folder of its own for a run that gave none: a fresh install, removed afterwards, so a
-// picture never depends on (or changes) the player's stored progress.
-class ScratchDataDir {
-public:
-    ScratchDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morphrace-screenshot-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDataDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDataDir(const ScratchDataDir&) = delete;
-    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // Runs the driver commands of `file`, one JSON request a line. False, after saying which line
 // failed and why, if one could not be read or did not succeed.
 bool runScript(Engine& engine, const std::string& file) {
@@ -81,8 +62,15 @@ bool runScript(Engine& engine, const std::string& file) {
     drive::DriveSession session(engine, commands);
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (;;) {
+        const drive::LineRead read = drive::readRequestLine(in, line);
+        if (read == drive::LineRead::End) break;
         ++number;
+        if (read == drive::LineRead::TooLong) {
+            std::fprintf(stderr, "morphrace screenshot: %s:%d: the line is longer than %zu bytes\n", file.c_str(), number,
+                         drive::kMaxRequestBytes);
+            return false;
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         const std::string reply = session.handle(line);
         const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
@@ -106,9 +94,10 @@ int takeScreenshot(const ScreenshotArgs& args) {
     }
     LaunchOptions launchOptions = args.launch;
     if (launchOptions.utc.empty()) launchOptions.utc = kDefaultUtc;
+    if (launchOptions.seed.empty()) launchOptions.seed = kToolSeed;
     std::unique_ptr<ScratchDataDir> scratch;
     if (launchOptions.dataDir.empty()) {
-        scratch = std::make_unique<ScratchDataDir>();
+        scratch = std::make_unique<ScratchDataDir>("screenshot");
         if (scratch->path().empty()) {
             std::fprintf(stderr, "morphrace screenshot: cannot make a temporary data folder\n");
             return 1;
@@ -155,16 +144,18 @@ void addScreenshotCommand(CommandTable& table) {
     CLI::App& cmd = table.add("screenshot", "Write the game's picture as PNG after a repeatable run, drawn off screen",
                               [args] { return takeScreenshot(*args); });
     cmd.add_option("--out", args->out, "PNG file to write")->required();
-    cmd.add_option("--seconds", args->seconds, "Game time to run on the fixed frame clock first (default 0: one frame)");
+    cmd.add_option("--seconds", args->seconds, "Game time to run on the fixed frame clock first (default 0: one frame)")
+        ->check(numberFrom(0.0, 3600.0, "seconds of game time"));
     cmd.add_option("--script", args->script, "Driver commands to run first, one JSON request per line (see docs/automation.md)");
-    cmd.add_option("--width", args->width, "Picture width in pixels (default 720)")->check(CLI::Range(1, 8192));
-    cmd.add_option("--height", args->height, "Picture height in pixels (default 1280)")->check(CLI::Range(1, 8192));
-    cmd.add_option("--samples", args->samples, "Multisampling of the 3D view, 0 to turn it off (default 4)")->check(CLI::Range(0, 16));
+    cmd.add_option("--width", args->width, "Picture width in pixels (default 720)")->check(wholeNumberFrom(1, 8192));
+    cmd.add_option("--height", args->height, "Picture height in pixels (default 1280)")->check(wholeNumberFrom(1, 8192));
+    cmd.add_option("--samples", args->samples, "Multisampling of the 3D view, 0 to turn it off (default 4)")->check(wholeNumberFrom(0, 16));
     cmd.add_flag("--debug-view", args->debugView, "Draw colliders, trigger volumes and editor markers too");
     cmd.add_option("--render-scale", args->renderScale,
                    "Resolution of the 3D view against the picture's, 0.25 to 1, as `play --render-scale` draws it (default 1)")
-        ->check(CLI::Range(0.25f, 1.0f));
-    addLaunchOptions(cmd, args->launch);
+        ->check(numberFrom(0.25, 1.0, "(the 3D view's share of the picture's resolution)"));
+    addLaunchOptions(cmd, args->launch, toolLaunchHelp());
+    cmd.footer(dataFolderNote());
 }
 
 }  // namespace mr::app

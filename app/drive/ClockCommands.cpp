@@ -1,10 +1,13 @@
 // step, advance, until: the only commands that move the game's clock.
 #include "app/drive/DriveArgs.h"
 #include "app/drive/DriveProtocol.h"
+#include "app/drive/UntilSandbox.h"
 #include "engine/core/Engine.h"
 
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 namespace mr::drive {
 
@@ -68,12 +71,22 @@ json until(DriveContext& c, const json& r) {
             return o && o->activeInHierarchy();
         };
     }
-    if (given != 1) throw DriveFailure(kBadArgs, "expected exactly one of \"scene\", \"log\", \"active\"");
+    std::function<bool()> waitsInRealTime = [] { return false; };
+    if (auto condition = sandboxUntil(e, r, given)) {
+        holds = std::move(condition->holds);
+        waitsInRealTime = std::move(condition->waitsInRealTime);
+    }
+    if (given != 1) {
+        throw DriveFailure(kBadArgs, "expected exactly one of \"scene\", \"log\", \"active\", \"sandbox\", \"analytics\", \"remote\"");
+    }
 
     const double start = e.time().realtimeSinceStartup();
     const double end = start + limit - 1e-9;
+    // Real time spent holding the frames for a network answer is bounded by the same limit.
+    const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
     bool reached = holds();
     for (std::int64_t n = 0; !reached && e.time().realtimeSinceStartup() < end && n < kMaxFramesPerCommand; ++n) {
+        while (waitsInRealTime() && std::chrono::steady_clock::now() < wallEnd) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         e.runFrame();
         reached = holds();
     }
@@ -88,7 +101,9 @@ json until(DriveContext& c, const json& r) {
 void addClockCommands(DriveCommands& commands) {
     commands.add("step", {"frames"}, step);
     commands.add("advance", {"seconds"}, advance);
-    commands.add("until", {"scene", "log", "active", "max_seconds"}, until);
+    std::vector<std::string> untilKeys = {"scene", "log", "active", "max_seconds"};
+    untilKeys.insert(untilKeys.end(), sandboxUntilKeys().begin(), sandboxUntilKeys().end());
+    commands.add("until", untilKeys, until);
 }
 
 }  // namespace mr::drive

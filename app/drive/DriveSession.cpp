@@ -1,5 +1,6 @@
 #include "app/drive/DriveSession.h"
 
+#include "app/drive/RequestLine.h"
 #include "engine/reflect/FieldInfo.h"
 #include "engine/reflect/JsonLimits.h"
 
@@ -64,7 +65,17 @@ std::string DriveSession::handle(const std::string& line) {
 
 int DriveSession::run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!finished() && std::getline(in, line)) {
+    while (!finished()) {
+        const LineRead read = readRequestLine(in, line);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong) {
+            // The rest of that line cannot be told from the next request: end the session.
+            out << reply(nullptr, false, {}, kBadJson,
+                         "a request line is longer than " + std::to_string(kMaxRequestBytes) + " bytes; the session ends")
+                << '\n'
+                << std::flush;
+            return 1;
+        }
         if (blank(line)) continue;
         out << handle(line) << '\n' << std::flush;
         if (!out) break;  // nobody reads the replies any more

@@ -237,10 +237,15 @@ json call(DriveContext& c, const json& r) {
     }
     const HandlerInfo* handler = info ? info->handler(method) : nullptr;
     if (!handler) {
+        if (info && info->privateHandler(method)) {
+            throw DriveFailure(kNotFound, type + "." + method + " is private to the component: it can be listed, not called");
+        }
         std::vector<std::string> names;
         if (info) {
             for (const auto& op : info->operations) names.push_back(signature(op));
-            for (const auto& h : info->handlers) names.push_back(signature(h));
+            for (const auto& h : info->handlers) {
+                if (h.bindable) names.push_back(signature(h));
+            }
         }
         throw DriveFailure(kNotFound, type + " has no handler '" + method + "' (it has: " + joined(names) + ")");
     }

@@ -38,6 +38,8 @@ sdk::AdFormat formatArg(const json& r, const char* key) {
     return *format;
 }
 
+constexpr std::size_t kMaxSdkMessageBytes = 4096;
+
 json sandbox(DriveContext& c, const json& r) {
     sdk::Sandbox& s = sandboxIn(c);
     int given = 0;
@@ -62,9 +64,11 @@ json sandbox(DriveContext& c, const json& r) {
         if (!format) throw DriveFailure(kBadArgs, "\"sample\": expected banner or one of " + formatNames() + ", got '" + what + "'");
         return replied(s.showSample(*format, unit), {{"sample", what}, {"unit", unit}});
     }
-    if (const json* patch = arg(r, "set")) {
+    if (r.contains("set")) {
+        const json& patch = r.at("set");
+        if (!patch.is_object()) throw DriveFailure(kBadArgs, "\"set\": expected an object of scenario changes, got " + describeJson(patch));
         std::string error;
-        if (!s.mergeScenario(*patch, error)) throw DriveFailure(kBadArgs, "\"set\": " + error);
+        if (!s.mergeScenario(patch, error)) throw DriveFailure(kBadArgs, "\"set\": " + error);
         return {{"scenario", sdk::toJson(s.scenario())}};
     }
     if (r.contains("ad")) {
@@ -80,6 +84,11 @@ json sandbox(DriveContext& c, const json& r) {
         const std::string what = requireString(r, "complete");
         const std::string with = requireString(r, "with");
         const std::string message = optionalString(r, "message").value_or("");
+        // It is logged, maybe thousands of times: a message, not a payload.
+        if (message.size() > kMaxSdkMessageBytes) {
+            throw DriveFailure(kBadArgs, "\"message\": expected a text of at most " + std::to_string(kMaxSdkMessageBytes) + " bytes, got one of " +
+                                             std::to_string(message.size()));
+        }
         json done = {{"completed", what}, {"with", with}};
         if (what == "consent") return replied(s.completeConsent(with, message), done);
         if (what == "remote") return replied(s.completeRemote(with, message), done);
@@ -105,7 +114,12 @@ json analytics(DriveContext& c, const json& r) {
                           {"time", toIso8601(e.time)},
                           {"name", e.name},
                           {"param", e.param ? json(*e.param) : json(nullptr)},
-                          {"value", e.value ? json(*e.value) : json(nullptr)}});
+                          {"value", e.value ? json(*e.value) : json(nullptr)},
+                          {"install", e.installId},
+                          {"launch", e.launch},
+                          {"version", e.context.appVersion},
+                          {"scene", e.context.scene},
+                          {"level", e.context.level}});
     }
     return {{"events", events}, {"next", next}};
 }

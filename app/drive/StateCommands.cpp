@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace mr::drive {
@@ -36,6 +37,11 @@ json staticState(DriveContext& c, const json& r) {
 json prefs(DriveContext& c, const json& r) {
     Preferences& p = c.engine.prefs();
     const std::string op = requireString(r, "op");
+    // Named before any other argument is asked for, so a misspelt op is what the answer says.
+    static const char* const kOps[] = {"get_int", "get_string", "set_int", "set_string", "has", "delete", "list"};
+    if (std::find(std::begin(kOps), std::end(kOps), op) == std::end(kOps)) {
+        throw DriveFailure(kBadArgs, "\"op\": expected get_int, get_string, set_int, set_string, has, delete or list, got '" + op + "'");
+    }
     if (op == "list") {
         json keys = json::array();
         for (const auto& k : p.Keys()) keys.push_back(k);

@@ -1,21 +1,18 @@
 #include "bench/game/RaceLevel.h"
 
+#include "content/AllComponents.h"
 #include "engine/core/Engine.h"
-#include "ads/AdsComponents.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/BuildList.h"
-#include "game/GameComponents.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/constant.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelController.h"
 #include "game/player/PlayerController.h"
-#include "menus/MenuComponents.h"
-#include "services/ServicesComponents.h"
 
 #include "engine/physics/detail/WorldState.h"
 
@@ -45,10 +42,7 @@ btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 std::unique_ptr<Engine> gameEngine() {
     auto engine = std::make_unique<Engine>(EngineOptions{false});
     // What the game's scenes hold, as the executable registers it (the splash holds the services).
-    services::registerServicesComponents(*engine);
-    ads::registerAdsComponents(*engine);
-    game::registerGameComponents(*engine);
-    menus::registerMenuComponents(*engine);
+    content::registerAllComponents(*engine);
     if (!installBuildList(*engine, std::filesystem::path(MORPHRACE_SOURCE_DIR) / "assets")) {
         throw std::runtime_error("no build list");
     }
@@ -156,7 +150,8 @@ PhysicsFloor::PhysicsFloor(Engine& engine, bool triggers) : world_(std::make_uni
     w.start.setOrigin(bt(startPoint->transform().position()));
     w.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(w.mass, nullptr, w.sphere.get(), inertia));
     w.body->setCenterOfMassTransform(w.start);
-    w.body->setAngularFactor(0.0f);  // rotation frozen, as the racer's
+    w.body->setAngularFactor(0.0f);  // rotation frozen, as the racer's, and so no gyroscopic pass
+    w.body->setFlags(w.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     w.body->setActivationState(DISABLE_DEACTIVATION);
     w.dynamics.addRigidBody(w.body.get());
 }

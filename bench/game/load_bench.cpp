@@ -6,10 +6,16 @@
 
 #include "bench/game/RaceLevel.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/prefs/Preferences.h"
+#include "game/constant.h"
 #include "menus/autoplay/MenuAutoplay.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -49,7 +55,62 @@ void LevelLoad_GameplayReload(benchmark::State& state) {
     }
 }
 
+// The gameplay scene opened on level `state.range(0)` as the game opens it after a level: the
+// stored level names it, the scene loads over the one before, and its first frames run until
+// the racer stands at the start.
+void LevelLoad_Level(benchmark::State& state) {
+    const auto level = static_cast<int>(state.range(0));
+    auto engine = mr::bench::openLevel1();
+    const int gameplay = engine->scenes().indexOf("Gameplay");
+    for (auto _ : state) {
+        engine->prefs().SetInt(mr::game::constant::unlockLevel, level);
+        const double start = cpuSeconds();
+        const bool loaded = engine->loadSceneNow(gameplay);
+        mr::bench::waitForRacer(*engine);
+        state.SetIterationTime(cpuSeconds() - start);
+        if (!loaded || mr::game::constant::currentLevel != level) {
+            state.SkipWithError("the level did not open");
+            break;
+        }
+    }
+}
+
+// What leaving that level costs: every object of its scene destroyed, and the frame that
+// finishes them.
+void LevelUnload_Level(benchmark::State& state) {
+    const auto level = static_cast<int>(state.range(0));
+    auto engine = mr::bench::openLevel1();
+    const int gameplay = engine->scenes().indexOf("Gameplay");
+    std::vector<mr::GameObject*> roots;
+    for (auto _ : state) {
+        engine->prefs().SetInt(mr::game::constant::unlockLevel, level);
+        const bool loaded = engine->loadSceneNow(gameplay);
+        mr::bench::waitForRacer(*engine);
+        roots.clear();
+        const int handle = engine->scenes().GetActiveScene().handle;
+        for (const auto& o : engine->objects()) {
+            if (!o->parent() && o->sceneHandle() == handle) roots.push_back(o.get());
+        }
+        const double start = cpuSeconds();
+        for (mr::GameObject* o : roots) engine->Destroy(*o);
+        engine->runFrame();
+        state.SetIterationTime(cpuSeconds() - start);
+        if (!loaded || roots.empty()) {
+            state.SkipWithError("the level did not open");
+            break;
+        }
+    }
+}
+
+// The first, a middle and the last level of the game's list, whatever its length.
+void campaignLevels(benchmark::internal::Benchmark* b) {
+    const int last = std::max(1, static_cast<int>(mr::game::constant::totallevel));
+    for (const int level : std::set<int>{1, (last + 1) / 2, last}) b->Arg(level);
+}
+
 }  // namespace
 
+BENCHMARK(LevelLoad_Level)->Name("LevelLoad/Level")->Apply(campaignLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelUnload_Level)->Name("LevelUnload/Level")->Apply(campaignLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelLoad_SplashToGameplay)->Name("LevelLoad/SplashToGameplay")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelLoad_GameplayReload)->Name("LevelLoad/GameplayReload")->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,12 +1,11 @@
 #include "bench/render/GameLevel.h"
 
+#include "content/AllComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/run/HeadlessRunner.h"
 #include "engine/scene/BuildList.h"
 #include "engine/ui/Button.h"
-#include "game/GameComponents.h"
 #include "game/constant.h"
-#include "menus/MenuComponents.h"
 
 namespace mr::bench {
 
@@ -20,8 +19,7 @@ std::filesystem::path sourceAssets() {
 
 bool startGameLevel(Engine& engine, const std::filesystem::path& assets, std::string& why) {
     game::constant::restoreInitialValues();
-    game::registerGameComponents(engine);
-    menus::registerMenuComponents(engine);
+    content::registerAllComponents(engine);
     if (!installBuildList(engine, assets)) {
         why = "no build list in " + assets.string();
         return false;

@@ -11,9 +11,10 @@
 namespace mr {
 
 struct AudioClip::Generated {
-    enum class Kind { Click, Tone };
+    enum class Kind { Click, Tone, Notes };
     Kind kind = Kind::Tone;
     float hz = 0.0f;
+    std::vector<float> notes;  // Notes: the pitches in turn, each `seconds` long
     float seconds = 0.0f;
     float volume = 0.5f;
     std::size_t frames = 0;
@@ -64,9 +65,38 @@ std::vector<float> clickSamples(int rate) {
     return out;
 }
 
+// A short tune: each note a tone that fades out over its length, so the notes ring apart.
+std::vector<float> notesSamples(const std::vector<float>& notes, float seconds, float volume, int rate) {
+    std::vector<float> out;
+    out.reserve(sampleCount(seconds, rate) * notes.size());
+    for (const float hz : notes) {
+        std::vector<float> note = toneSamples(hz, seconds, volume, rate);
+        const float tau = 0.45f * static_cast<float>(note.size());
+        for (std::size_t i = 0; i < note.size(); ++i) note[i] *= std::exp(-static_cast<float>(i) / tau);
+        out.insert(out.end(), note.begin(), note.end());
+    }
+    return out;
+}
+
 int validRate(int rate) { return rate > 0 ? rate : AudioClip::kDefaultSampleRate; }
 
-constexpr const char* kExpectedText = "\"click\" or \"tone:<hz 1..20000>:<seconds up to 10>[:<volume 0..1>]\"";
+constexpr const char* kExpectedText =
+    "\"click\", \"tone:<hz 1..20000>:<seconds up to 10>[:<volume 0..1>]\" or "
+    "\"notes:<hz>+<hz>+... (up to 8):<seconds a note, up to 2>[:<volume 0..1>]\"";
+constexpr std::size_t kMaxNotes = 8;
+
+// "<hz>+<hz>+...", each 1..20000.
+bool readNotes(std::string_view text, std::vector<float>& out) {
+    out.clear();
+    for (;;) {
+        const std::size_t plus = text.find('+');
+        float hz = 0.0f;
+        if (!parseFloat(text.substr(0, plus), hz) || hz < 1.0f || hz > 20000.0f || out.size() == kMaxNotes) return false;
+        out.push_back(hz);
+        if (plus == std::string_view::npos) return true;
+        text = text.substr(plus + 1);
+    }
+}
 
 // What a text names, or false.
 bool readText(std::string_view text, AudioClip::Generated& out) {
@@ -78,14 +108,28 @@ bool readText(std::string_view text, AudioClip::Generated& out) {
         return true;
     }
     constexpr std::string_view kTone = "tone:";
-    if (!text.starts_with(kTone)) return false;
+    constexpr std::string_view kNotes = "notes:";
+    const bool notes = text.starts_with(kNotes);
+    if (!text.starts_with(kTone) && !notes) return false;
     std::vector<std::string_view> parts;
-    std::string_view rest = text.substr(kTone.size());
+    std::string_view rest = text.substr(notes ? kNotes.size() : kTone.size());
     for (std::size_t colon; (colon = rest.find(':')) != std::string_view::npos; rest = rest.substr(colon + 1)) {
         parts.push_back(rest.substr(0, colon));
     }
     parts.push_back(rest);
     float hz = 0, seconds = 0, volume = 0.5f;
+    if (notes) {
+        if ((parts.size() != 2 && parts.size() != 3) || !readNotes(parts[0], out.notes) || !parseFloat(parts[1], seconds) ||
+            !(seconds > 0.0f && seconds <= 2.0f) || (parts.size() == 3 && !parseFloat(parts[2], volume)) ||
+            !(volume >= 0.0f && volume <= 1.0f)) {
+            return false;
+        }
+        out.kind = AudioClip::Generated::Kind::Notes;
+        out.hz = out.notes.front();
+        out.seconds = seconds;
+        out.volume = volume;
+        return true;
+    }
     if ((parts.size() == 2 || parts.size() == 3) && parseFloat(parts[0], hz) && parseFloat(parts[1], seconds) &&
         (parts.size() == 2 || parseFloat(parts[2], volume)) && hz >= 1.0f && hz <= 20000.0f && seconds > 0.0f &&
         seconds <= 10.0f && volume >= 0.0f && volume <= 1.0f) {
@@ -104,7 +148,11 @@ const std::vector<float>& AudioClip::pcm() const {
     if (!generated_) return samples;
     Generated& g = *generated_;
     std::call_once(g.made, [&] {
-        g.samples = g.kind == Generated::Kind::Click ? clickSamples(sampleRate) : toneSamples(g.hz, g.seconds, g.volume, sampleRate);
+        switch (g.kind) {
+            case Generated::Kind::Click: g.samples = clickSamples(sampleRate); break;
+            case Generated::Kind::Tone: g.samples = toneSamples(g.hz, g.seconds, g.volume, sampleRate); break;
+            case Generated::Kind::Notes: g.samples = notesSamples(g.notes, g.seconds, g.volume, sampleRate); break;
+        }
         g.ready.store(true, std::memory_order_release);
     });
     return g.samples;
@@ -138,6 +186,12 @@ std::optional<AudioClip> AudioClip::fromText(std::string_view text, std::string&
         return std::nullopt;
     }
     if (g.kind == Generated::Kind::Click) return click(std::string(text));
+    if (g.kind == Generated::Kind::Notes) {
+        AudioClip clip;
+        clip.name = std::string(text);
+        clip.samples = notesSamples(g.notes, g.seconds, g.volume, clip.sampleRate);
+        return clip;
+    }
     return tone(std::string(text), g.hz, g.seconds, g.volume);
 }
 
@@ -160,7 +214,7 @@ std::shared_ptr<const AudioClip> AudioClip::shared(std::string_view text, std::s
     }
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::string(text);
-    g->frames = sampleCount(g->seconds, clip->sampleRate);
+    g->frames = sampleCount(g->seconds, clip->sampleRate) * (g->kind == Generated::Kind::Notes ? g->notes.size() : 1);
     clip->generated_ = std::move(g);
     std::lock_guard lock(mutex);
     if (auto it = clips.find(clip->name); it != clips.end()) return it->second;  // another thread was first

@@ -36,7 +36,8 @@ struct AudioClip {
 
     // A generated clip as scene data names it, the text being the clip's name: "click", or
     // "tone:<hz>:<seconds>" or "tone:<hz>:<seconds>:<volume>" (hz 1..20000, seconds up to 10,
-    // volume 0..1). Empty, with `error` saying what was expected, if the text is not one of these.
+    // volume 0..1), or a short tune "notes:<hz>+<hz>+...:<seconds a note>[:<volume>]" (up to 8
+    // notes of up to 2 s, each fading out over its length). Empty, with `error` saying what was expected, if the text is not one of these.
     static std::optional<AudioClip> fromText(std::string_view text, std::string& error);
     // The same, shared: every call with one text gets the same clip, whose samples are made on
     // first use (pcm()). Null, with `error` set, for a text fromText refuses.

@@ -2,13 +2,24 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace mr {
 
-AudioModule::AudioModule() : backend_(std::make_shared<NullAudioBackend>()) {}
+namespace {
+// Room kept in each log entry's strings; a longer path or name grows that entry once.
+constexpr std::size_t kNameRoom = 64;
+}  // namespace
+
+AudioModule::AudioModule() : backend_(std::make_shared<NullAudioBackend>()), ring_(kEventLimit) {
+    for (AudioEvent& e : ring_) {
+        e.source.reserve(kNameRoom);
+        e.clip.reserve(kNameRoom);
+    }
+}
 
 void AudioModule::setBackend(std::shared_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
@@ -16,10 +27,38 @@ void AudioModule::setBackend(std::shared_ptr<AudioBackend> backend) {
 
 void AudioModule::setMasterVolume(float volume) { masterVolume_ = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f); }
 
-void AudioModule::record(AudioEvent event) {
-    events_.push_back(std::move(event));
+AudioEvent& AudioModule::nextEntry() {
     ++eventCount_;
-    if (events_.size() > kEventLimit) events_.pop_front();
+    if (kept_ < ring_.size()) return ring_[(head_ + kept_++) % ring_.size()];
+    AudioEvent& oldest = ring_[head_];
+    head_ = (head_ + 1) % ring_.size();
+    return oldest;
+}
+
+void AudioModule::record(AudioEvent event) {
+    AudioEvent& e = nextEntry();
+    e.frame = event.frame;
+    e.source.assign(event.source);
+    e.clip.assign(event.clip);
+    e.oneShot = event.oneShot;
+    e.volume = event.volume;
+}
+
+void AudioModule::recordPlay(std::int64_t frame, const GameObject& source, const std::string& clip, bool oneShot,
+                             float volume) {
+    AudioEvent& e = nextEntry();
+    e.frame = frame;
+    source.writePath(e.source);
+    e.clip.assign(clip);
+    e.oneShot = oneShot;
+    e.volume = volume;
+}
+
+std::vector<AudioEvent> AudioModule::events() const {
+    std::vector<AudioEvent> out;
+    out.reserve(kept_);
+    for (std::size_t i = 0; i < kept_; ++i) out.push_back(ring_[(head_ + i) % ring_.size()]);
+    return out;
 }
 
 void AudioModule::track(AudioSource& source) {

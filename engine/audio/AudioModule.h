@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 namespace mr {
 
 class AudioSource;
+class GameObject;
 
 struct AudioEvent {
     std::int64_t frame = 0;  // frame count when the play was asked for
@@ -45,9 +45,9 @@ public:
     AudioBackend& backend() { return *backend_; }
     const std::shared_ptr<AudioBackend>& sharedBackend() const { return backend_; }
 
-    std::vector<AudioEvent> events() const { return {events_.begin(), events_.end()}; }
+    std::vector<AudioEvent> events() const;  // oldest first
     std::size_t eventCount() const { return eventCount_; }
-    void clearEvents() { events_.clear(); }
+    void clearEvents() { kept_ = 0; }
     // Everything sounding now, source by source.
     std::vector<PlayingSound> playing() const;
 
@@ -61,11 +61,19 @@ public:
     // AudioSource use.
     std::uint64_t nextVoiceId() { return nextVoice_++; }
     void record(AudioEvent event);
+    // The same, written into the log's next entry in place: a play while racing allocates nothing.
+    void recordPlay(std::int64_t frame, const GameObject& source, const std::string& clip, bool oneShot, float volume);
     void track(AudioSource& source);
 
 private:
     std::shared_ptr<AudioBackend> backend_;
-    std::deque<AudioEvent> events_;
+    AudioEvent& nextEntry();
+
+    // A ring of kEventLimit entries made at start, each with room for a usual path and clip name,
+    // overwritten in place once full: plays reuse its strings' buffers.
+    std::vector<AudioEvent> ring_;
+    std::size_t head_ = 0;  // where the oldest kept entry is
+    std::size_t kept_ = 0;
     std::size_t eventCount_ = 0;
     std::uint64_t nextVoice_ = 1;
     float masterVolume_ = 1.0f;

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,14 @@ bool AudioSource::readyToPlay(const char* what, const AudioClip* which) const {
     return true;
 }
 
+namespace {
+// One-shots sounding at once on one source, with room made when it is created: a race's sounds
+// then take nothing from the heap.
+constexpr std::size_t kOneShotRoom = 4;
+}  // namespace
+
+AudioSource::AudioSource() { oneShots_.reserve(kOneShotRoom); }
+
 float AudioSource::effectivePitch() const { return clampOr(pitch, 0.0f, 3.0f, 1.0f); }
 
 float AudioSource::gainOf(const Voice& v) const {
@@ -52,7 +61,7 @@ AudioSource::Voice AudioSource::makeVoice(std::shared_ptr<const AudioClip> c, fl
         v.sentPaused = paused_;
         module->backend().start({v.id, v.clip, v.sentGain, v.sentPitch, oneShot ? false : loop});
         if (paused_) module->backend().update(v.id, v.sentGain, v.sentPitch, true);
-        module->record({v.startFrame, gameObject().path(), v.clip->name, oneShot, v.sentGain});
+        module->recordPlay(v.startFrame, gameObject(), v.clip->name, oneShot, v.sentGain);
         module->track(*this);
     }
     return v;

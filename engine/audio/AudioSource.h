@@ -5,7 +5,7 @@
 // the source or deactivating its object stops everything it plays.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,7 @@ class AudioModule;
 class AudioSource : public Component {
 public:
     static void describe(TypeBuilder<AudioSource>& t);
+    AudioSource();
 
     std::shared_ptr<const AudioClip> clip;
     float volume = 1.0f;  // 0..1 (values outside are clamped when used)

@@ -13,8 +13,11 @@ std::string describe(const AssertInfo& info) {
            "' failed: " + info.message;
 }
 
+// Any thread may assert, so the prefix is swapped and read atomically too.
+std::atomic<const char*> currentPrefix{"engine"};
+
 void abortOnAssert(const AssertInfo& info) {
-    std::fprintf(stderr, "morphrace: %s\n", describe(info).c_str());
+    std::fprintf(stderr, "%s: %s\n", currentPrefix.load(), describe(info).c_str());
     std::fflush(stderr);
     std::abort();
 }
@@ -25,6 +28,8 @@ std::atomic<AssertHandler> currentHandler{&abortOnAssert};
 }  // namespace
 
 AssertHandler setAssertHandler(AssertHandler handler) { return currentHandler.exchange(handler ? handler : &abortOnAssert); }
+
+void setAssertPrefix(const char* prefix) { currentPrefix.store(prefix ? prefix : "engine"); }
 
 AssertionFailure::AssertionFailure(const AssertInfo& info) : std::logic_error(describe(info)) {}
 

@@ -22,6 +22,11 @@ using AssertHandler = void (*)(const AssertInfo&);
 // Installs `handler` (null: the default) and returns the one it replaces.
 AssertHandler setAssertHandler(AssertHandler handler);
 
+// What the default handler puts before a failure ("<prefix>: <file>:<line>: ..."), so the product
+// the engine runs names itself; "engine" until the app gives its name. `prefix` must outlive every
+// assertion (a string literal).
+void setAssertPrefix(const char* prefix);
+
 // What throwOnAssert throws. The hook guards let it through: a programmer error is not a
 // recoverable one.
 class AssertionFailure : public std::logic_error {

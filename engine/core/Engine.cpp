@@ -5,6 +5,7 @@
 #include "engine/modules/StandardModules.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/OpenPreferences.h"
+#include "engine/scene/PrefabMakers.h"
 
 #include <algorithm>
 
@@ -12,18 +13,21 @@ namespace mr {
 
 Engine::Engine(EngineOptions options)
     : log_(options.consoleLog, options.logCaptureLimit),
+      random_(options.seed),
       mainThread_(log_),
       routines_(time_, log_),
       delayed_(time_, log_),
       dataDir_(options.dataDir),
+      prefabMakers_(std::make_shared<PrefabMakers>()),
       clock_(std::make_unique<FixedFrameClock>()) {
+    log_.setConsoleLevel(options.consoleLevel);
     if (dataDir_.empty()) {
         prefs_ = std::make_unique<MemoryPreferences>();
     } else {
         // openPreferences reports an unusable directory itself; the log file just follows it.
         std::error_code ec;
         std::filesystem::create_directories(dataDir_, ec);
-        if (std::filesystem::is_directory(dataDir_, ec)) log_.attachFile(dataDir_ / "morphrace.log");
+        if (std::filesystem::is_directory(dataDir_, ec)) log_.attachFile(dataDir_ / (options.productName + ".log"));
         prefs_ = openPreferences(dataDir_, log_);
     }
     installStandardModules(*this);
@@ -38,10 +42,7 @@ Engine::~Engine() {
     processDestroyQueue();
     routines_.stopAll();
     objects_.clear();
-    {
-        const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
-        moduleLookups_.clear();
-    }
+    moduleLookups_.clear();
     modules_.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/FrameTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/RandomSource.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Screen.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -28,6 +30,7 @@
 namespace mr {
 
 class Preferences;
+class PrefabMakers;
 
 struct EngineOptions {
     bool consoleLog = true;
@@ -35,6 +38,12 @@ struct EngineOptions {
     std::filesystem::path dataDir;
     // Lines the log's in-memory capture keeps.
     std::size_t logCaptureLimit = Log::kCaptureLimit;
+    // Names the log file in the data folder ("<productName>.log"); the app gives its own name.
+    std::string productName = "engine";
+    // Seed of the random draws; empty: a fresh one.
+    std::optional<std::uint64_t> seed;
+    // The least level of the lines the console shows (the file and the capture keep every line).
+    LogLevel consoleLevel = LogLevel::Info;
 };
 
 class Engine {
@@ -47,6 +56,7 @@ public:
     Log& log() { return log_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    RandomSource& random() { return random_; }
     Scenes& scenes() { return scenes_; }
     TypeRegistry& types() { return types_; }
     const TypeRegistry& types() const { return types_; }
@@ -59,6 +69,10 @@ public:
     Preferences& prefs() { return *prefs_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     void setPreferences(std::unique_ptr<Preferences> prefs);
+    // Makers of templates that come from data rather than files (PrefabMakers.h); the build list
+    // installed after they are added hands them to its prefab library.
+    PrefabMakers& prefabMakers() { return *prefabMakers_; }
+    std::shared_ptr<const PrefabMakers> prefabMakersShared() const { return prefabMakers_; }
 
     // Objects. While a scene is being built, new objects wait for the scene's activation pass;
     // otherwise they join the active scene at once.
@@ -99,10 +113,7 @@ public:
     T& addModule(std::unique_ptr<T> module) {
         T& ref = *module;
         modules_.push_back(std::move(module));
-        {
-            const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
-            moduleLookups_.clear();
-        }
+        moduleLookups_.clear();
         orderModules();
         return ref;
     }
@@ -110,12 +121,11 @@ public:
     const std::vector<EngineModule*>& modulesIn(FramePhase phase) const;
     // The first module that is a T, or null. Components ask for their module every frame: an
     // answer is kept per type (until the next module joins), so only the first question pays for
-    // the dynamic_casts. SDK callbacks may ask from their own threads, so the kept answers are
-    // locked.
+    // the dynamic_casts. Main thread only: SDK callbacks reach the frame loop through the
+    // main-thread queue before they look anything up.
     template <class T>
     T* findModule() const {
         const std::type_info* key = &typeid(T);
-        const std::lock_guard<std::mutex> lock(moduleLookupsMutex_);
         for (const ModuleLookup& known : moduleLookups_) {
             if (known.type == key) return static_cast<T*>(known.module);
         }
@@ -180,6 +190,7 @@ private:
 
     Log log_;
     Time time_;
+    RandomSource random_;
     Scenes scenes_;
     TypeRegistry types_;
     MainThreadQueue mainThread_;
@@ -189,6 +200,7 @@ private:
     StaticRegistry statics_{time_, screen_};
     std::filesystem::path dataDir_;
     std::unique_ptr<Preferences> prefs_;
+    std::shared_ptr<PrefabMakers> prefabMakers_;
     std::unique_ptr<FrameClock> clock_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
     struct ModuleLookup {
@@ -196,7 +208,6 @@ private:
         void* module;  // the T* findModule<T> found, or null
     };
     mutable std::vector<ModuleLookup> moduleLookups_;
-    mutable std::mutex moduleLookupsMutex_;
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::vector<std::vector<EngineModule*>> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -68,9 +68,22 @@ GameObject* GameObject::findChild(std::string_view path) const {
 }
 
 std::string GameObject::path() const {
-    std::string p = name_;
-    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    std::string p;
+    writePath(p);
     return p;
+}
+
+void GameObject::writePath(std::string& out) const {
+    std::size_t length = name_.size();
+    for (const GameObject* o = parent_; o; o = o->parent_) length += o->name_.size() + 1;
+    out.resize(length);
+    // Filled from the end: the object's own name last, each ancestor before a '/'.
+    std::size_t end = length;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        end -= o->name_.size();
+        o->name_.copy(out.data() + end, o->name_.size());
+        if (end > 0) out[--end] = '/';
+    }
 }
 
 Component* GameObject::addComponent(std::unique_ptr<Component> component) {

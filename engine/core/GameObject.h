@@ -45,6 +45,7 @@ public:
     // "a/b" below this object (direct children first), or null.
     GameObject* findChild(std::string_view path) const;
     std::string path() const;  // names from the root joined by '/'
+    void writePath(std::string& out) const;  // the same into `out`, reusing its buffer
 
     int sceneHandle() const { return sceneHandle_; }
     bool destroyRequested() const { return destroyRequested_; }

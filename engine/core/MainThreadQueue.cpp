@@ -18,8 +18,19 @@ void MainThreadQueue::post(std::function<void()> work, std::string what) {
     pending_.push_back(Job{std::move(work), std::move(what)});
 }
 
+void MainThreadQueue::runOnMainThread(std::function<void()> work, std::string what) {
+    if (!work) return;
+    if (!onMainThread()) {
+        post(std::move(work), std::move(what));
+        return;
+    }
+    // On the main thread the caller is already where the work belongs, and a throw is its to see.
+    work();
+}
+
 void MainThreadQueue::drain() {
     MR_ASSERT(running_.empty(), "MainThreadQueue::drain called from a job it is running");
+    mainThread_.store(std::this_thread::get_id());
     {
         std::lock_guard lock(mutex_);
         if (pending_.empty()) return;

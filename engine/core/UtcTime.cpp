@@ -1,5 +1,8 @@
 #include "engine/core/UtcTime.h"
 
+#include "engine/core/Saturating.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -65,7 +68,10 @@ bool digits(std::string_view text, std::size_t at, std::size_t n, int& out) {
 
 UtcTime UtcTime::plusSeconds(double seconds) const {
     if (!std::isfinite(seconds)) return *this;
-    return {micros + static_cast<std::int64_t>(std::llround(seconds * 1e6))};
+    // Offsets come from remote and stored values: clamp rather than overflow.
+    constexpr double kLimit = 9.0e18;
+    const double delta = std::clamp(seconds * 1e6, -kLimit, kLimit);
+    return {addSaturated(micros, static_cast<std::int64_t>(std::llround(delta)))};
 }
 
 std::string toIso8601(UtcTime time) { return format(time.micros, "Z"); }

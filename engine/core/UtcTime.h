@@ -16,7 +16,14 @@ struct UtcTime {
     // Whole microseconds, rounded to nearest.
     UtcTime plusSeconds(double seconds) const;
     // this - other, in seconds with the fraction.
-    double secondsSince(UtcTime other) const { return static_cast<double>(micros - other.micros) / 1e6; }
+    double secondsSince(UtcTime other) const {
+        std::int64_t difference = 0;
+        // Exact in the common case; stamps set from outside may be far enough apart to overflow.
+        if (__builtin_sub_overflow(micros, other.micros, &difference)) {
+            return (static_cast<double>(micros) - static_cast<double>(other.micros)) / 1e6;
+        }
+        return static_cast<double>(difference) / 1e6;
+    }
     auto operator<=>(const UtcTime&) const = default;
 };
 

@@ -29,6 +29,8 @@ public:
         return *target;
     }
     explicit operator bool() const { return get() != nullptr; }
+    // Whether it was last set to `p`, alive or not: an identity check that reads no life token.
+    bool names(const T* p) const { return ptr_ == p; }
     bool operator==(const T* other) const { return get() == other; }
 
 private:

@@ -39,7 +39,9 @@ int keyNumber(std::string_view name) {
     return it == numbers.end() ? -1 : it->second;
 }
 
-constexpr std::array<std::string_view, 1> kButtonNames{"Jump"};
+constexpr std::array<std::string_view, 13> kButtonNames{
+    "Jump",  "PadA",     "PadB",     "PadX",            "PadY",             "PadUp",    "PadDown",
+    "PadLeft", "PadRight", "PadLeftShoulder", "PadRightShoulder", "PadStart", "PadBack"};
 constexpr std::array<std::string_view, 2> kAxisNames{"Horizontal", "Vertical"};
 
 int find(std::string_view name, const auto& names) {
@@ -105,6 +107,7 @@ void Input::pressKey(std::string_view key) {
     if (const int i = keyIndex(key, "key"); i >= 0) {
         press(keys_[static_cast<std::size_t>(i)]);
         keysToTake_ = true;
+        padInUse_ = false;
     }
 }
 
@@ -116,7 +119,10 @@ void Input::releaseKey(std::string_view key) {
 }
 
 void Input::pressButton(std::string_view button) {
-    if (const int i = buttonIndex(button, "button"); i >= 0) press(buttons_[static_cast<std::size_t>(i)]);
+    if (const int i = buttonIndex(button, "button"); i >= 0) {
+        press(buttons_[static_cast<std::size_t>(i)]);
+        if (i > 0) padInUse_ = true;  // every button but "Jump" is a gamepad's
+    }
 }
 
 void Input::releaseButton(std::string_view button) {
@@ -129,7 +135,10 @@ void Input::setAxis(std::string_view axis, float value) {
     }
 }
 
-void Input::queueClick(glm::vec2 canvasPoint) { clicks_.push_back(canvasPoint); }
+void Input::queueClick(glm::vec2 canvasPoint) {
+    clicks_.push_back(canvasPoint);
+    padInUse_ = false;
+}
 
 void Input::releaseAll() {
     for (auto& k : keys_) release(k);
@@ -153,20 +162,20 @@ bool Input::GetKeyUp(std::string_view key) const {
     return i >= 0 && keys_[static_cast<std::size_t>(i)].up;
 }
 
-// "Jump" is also the Space key, so either source holds it.
+// "Jump" (index 0) is also the Space key, so either source holds it.
 bool Input::GetButton(std::string_view button) const {
     const int i = buttonIndex(button, "button");
-    return i >= 0 && (buttons_[static_cast<std::size_t>(i)].held || GetKey("Space"));
+    return i >= 0 && (buttons_[static_cast<std::size_t>(i)].held || (i == 0 && GetKey("Space")));
 }
 
 bool Input::GetButtonDown(std::string_view button) const {
     const int i = buttonIndex(button, "button");
-    return i >= 0 && (buttons_[static_cast<std::size_t>(i)].down || GetKeyDown("Space"));
+    return i >= 0 && (buttons_[static_cast<std::size_t>(i)].down || (i == 0 && GetKeyDown("Space")));
 }
 
 bool Input::GetButtonUp(std::string_view button) const {
     const int i = buttonIndex(button, "button");
-    return i >= 0 && (buttons_[static_cast<std::size_t>(i)].up || GetKeyUp("Space"));
+    return i >= 0 && (buttons_[static_cast<std::size_t>(i)].up || (i == 0 && GetKeyUp("Space")));
 }
 
 float Input::GetAxis(std::string_view axis) const {
@@ -192,7 +201,11 @@ void Input::beforeUpdate() {
         }
         keysToTake_ = edges;  // the next frame clears them
     }
-    for (auto& b : buttons_) take(b);
+    anyButtonDown_ = false;
+    for (auto& b : buttons_) {
+        take(b);
+        anyButtonDown_ = anyButtonDown_ || b.down;
+    }
     axes_ = pendingAxes_;
     // Listeners may queue further clicks; those wait for the next frame.
     clickScratch_.swap(clicks_);

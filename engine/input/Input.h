@@ -8,7 +8,9 @@
 // "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
 // "UpArrow", "DownArrow", "LeftArrow", "RightArrow".
 // Axes: "Horizontal" (set value plus D/RightArrow minus A/LeftArrow) and "Vertical" (W/UpArrow
-// minus S/DownArrow), clamped to -1..1. Buttons: "Jump" (or the Space key).
+// minus S/DownArrow), clamped to -1..1. Buttons: "Jump" (or the Space key), and a gamepad's
+// "PadA", "PadB", "PadX", "PadY", "PadUp", "PadDown", "PadLeft", "PadRight" (the d-pad),
+// "PadLeftShoulder", "PadRightShoulder", "PadStart", "PadBack".
 // Clicks at canvas points go to the topmost Button there (see uiHitTest).
 #include "engine/core/EngineModule.h"
 
@@ -46,6 +48,11 @@ public:
     bool GetKeyUp(std::string_view key) const;
     // Whether any key went down this frame: code that watches a row of keys asks this first.
     bool anyKeyDown() const { return anyKeyDown_; }
+    // Whether any button went down this frame.
+    bool anyButtonDown() const { return anyButtonDown_; }
+    // Whether the player's latest input came from a gamepad (rather than a key or a click), so
+    // hints can name the pad's buttons.
+    bool padInUse() const { return padInUse_; }
     bool GetButton(std::string_view button) const;
     bool GetButtonDown(std::string_view button) const;
     bool GetButtonUp(std::string_view button) const;
@@ -72,7 +79,7 @@ private:
         bool up = false;
     };
     static constexpr std::size_t kKeyCount = 63;
-    static constexpr std::size_t kButtonCount = 1;
+    static constexpr std::size_t kButtonCount = 13;
     static constexpr std::size_t kAxisCount = 2;
 
     void reportUnknown(const char* what, std::string_view name) const;
@@ -95,6 +102,8 @@ private:
     mutable std::vector<std::string> reportedUnknown_;  // each unknown name is reported once
     std::size_t clicksDelivered_ = 0;
     bool anyKeyDown_ = false;
+    bool anyButtonDown_ = false;
+    bool padInUse_ = false;
     bool keysToTake_ = false;  // a key was fed since the last take, or went down or up in it
 };
 

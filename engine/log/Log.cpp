@@ -1,11 +1,13 @@
 #include "engine/log/Log.h"
 
-#include <spdlog/sinks/rotating_file_sink.h>
+#include "engine/log/LogFile.h"
+
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace mr {
 
@@ -21,7 +23,7 @@ spdlog::level::level_enum toSpd(LogLevel level) {
 
 std::string uniqueLoggerName(const char* kind) {
     static std::atomic<int> counter{0};
-    return std::string("morphrace-") + kind + "-" + std::to_string(counter.fetch_add(1));
+    return std::string("log-") + kind + "-" + std::to_string(counter.fetch_add(1));
 }
 }  // namespace
 
@@ -39,7 +41,8 @@ namespace {
 constexpr std::size_t kInitialCapture = 8192;
 }  // namespace
 
-Log::Log(bool console, std::size_t captureLimit) : consoleOn_(console), captureLimit_(std::max<std::size_t>(captureLimit, 1)) {
+Log::Log(bool console, std::size_t captureLimit, std::size_t captureBytes)
+    : consoleOn_(console), captureLimit_(std::max<std::size_t>(captureLimit, 1)), captureBytes_(std::max<std::size_t>(captureBytes, 1)) {
     capture_.reserve(std::min(kInitialCapture, captureLimit_));
     auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
     console_ = std::make_shared<spdlog::logger>(uniqueLoggerName("console"), sink);
@@ -54,53 +57,78 @@ void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
 void Log::write(LogLevel level, std::string_view text) {
-    std::shared_ptr<spdlog::logger> file;
     bool console = false;
     {
         std::lock_guard lock(mutex_);
-        if (capture_.size() < captureLimit_) {
-            capture_.push_back(LogLine{next_++, level, std::string(text)});
+        if (text.size() > kCaptureLineBytes) {
+            std::string cut(text.substr(0, kCaptureLineBytes));
+            cut += " [" + std::to_string(text.size() - kCaptureLineBytes) + " more bytes not kept]";
+            store(level, cut);
         } else {
-            LogLine& oldest = capture_[head_];
-            oldest.n = next_++;
-            oldest.level = level;
-            // A slot keeps its buffer only for a text that fills at least half of it. Kept for
-            // any shorter text, a slot would hold the longest line it ever took, and as the long
-            // lines (the services layer's, a few per ad shown) land on other slots every lap, the
-            // ring's heap would creep up for thousands of levels.
-            if (text.size() * 2 < oldest.text.capacity()) {
-                std::string fresh(text);
-                oldest.text.swap(fresh);  // the old buffer goes with `fresh`
-            } else {
-                oldest.text.assign(text);
-            }
-            head_ = (head_ + 1) % capture_.size();
+            store(level, text);
         }
-        file = file_;
+        if (file_) {
+            // Under the lock: lines from several threads reach the file whole and in order.
+            file_->write(toString(level), text, std::chrono::system_clock::now());
+            if (level != LogLevel::Info) file_->flush();  // warnings and errors are on disk at once
+        }
         console = consoleOn_;
     }
     if (console) console_->log(toSpd(level), "{}", text);
-    if (file) {
-        file->log(toSpd(level), "{}", text);
-        if (level != LogLevel::Info) file->flush();
+}
+
+void Log::store(LogLevel level, std::string_view text) {
+    if (capture_.size() < captureLimit_) {
+        capture_.push_back(LogLine{next_++, level, std::string(text)});
+        textBytes_ += text.size();
+        dropOldestBeyondBudget();
+        return;
+    }
+    LogLine& oldest = capture_[head_];
+    if (droppedOldest_ > 0) {
+        --droppedOldest_;  // that slot's line had already gone for the budget
+    } else {
+        textBytes_ -= oldest.text.size();
+    }
+    oldest.n = next_++;
+    oldest.level = level;
+    // A slot keeps its buffer only for a text that fills at least half of it. Kept for
+    // any shorter text, a slot would hold the longest line it ever took, and as the long
+    // lines (the services layer's, a few per ad shown) land on other slots every lap, the
+    // ring's heap would creep up for thousands of levels.
+    if (text.size() * 2 < oldest.text.capacity()) {
+        std::string fresh(text);
+        oldest.text.swap(fresh);  // the old buffer goes with `fresh`
+    } else {
+        oldest.text.assign(text);
+    }
+    textBytes_ += text.size();
+    head_ = (head_ + 1) % capture_.size();
+    dropOldestBeyondBudget();
+}
+
+void Log::dropOldestBeyondBudget() {
+    // The oldest lines go first; the newest is always kept, however long.
+    while (textBytes_ > captureBytes_ && droppedOldest_ + 1 < capture_.size()) {
+        std::string& text = capture_[(head_ + droppedOldest_) % capture_.size()].text;
+        textBytes_ -= text.size();
+        std::string().swap(text);
+        ++droppedOldest_;
     }
 }
 
 bool Log::attachFile(const std::filesystem::path& path) {
-    try {
-        // Appends across runs; at the cap the file moves to <name>.1 (the older one to .2) and a
-        // new one starts, so the newest lines are always kept and the log never fills the disk.
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), kFileSizeLimit, kFileBackups);
-        auto logger = std::make_shared<spdlog::logger>(uniqueLoggerName("file"), sink);
-        logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-        logger->flush_on(spdlog::level::warn);
-        std::lock_guard lock(mutex_);
-        file_ = std::move(logger);
-        return true;
-    } catch (const std::exception& e) {
-        error("Log: cannot open log file " + path.string() + ": " + e.what());
+    // Appends across runs; at the cap the file moves to <name>.1 (the older one to .2) and a
+    // new one starts, so the newest lines are always kept and the log never fills the disk.
+    auto file = std::make_unique<LogFile>(path, kFileSizeLimit, kFileBackups);
+    std::string why;
+    if (!file->open(why)) {
+        error("Log: cannot open log file " + path.string() + ": " + why);
         return false;
     }
+    std::lock_guard lock(mutex_);
+    file_ = std::move(file);
+    return true;
 }
 
 void Log::setConsole(bool on) {
@@ -108,10 +136,12 @@ void Log::setConsole(bool on) {
     consoleOn_ = on;
 }
 
+void Log::setConsoleLevel(LogLevel level) { console_->set_level(toSpd(level)); }
+
 std::vector<LogLine> Log::since(std::size_t from) const {
     std::lock_guard lock(mutex_);
     std::vector<LogLine> out;
-    for (std::size_t i = 0; i < capture_.size(); ++i) {
+    for (std::size_t i = droppedOldest_; i < capture_.size(); ++i) {
         const LogLine& line = captured(i);
         if (line.n >= from) out.push_back(line);
     }
@@ -125,7 +155,7 @@ std::size_t Log::next() const {
 
 bool Log::contains(std::string_view text, std::size_t from) const {
     std::lock_guard lock(mutex_);
-    for (std::size_t i = capture_.size(); i-- > 0;) {
+    for (std::size_t i = capture_.size(); i-- > droppedOldest_;) {
         const LogLine& line = captured(i);
         if (line.n < from) break;
         if (line.text.find(text) != std::string::npos) return true;

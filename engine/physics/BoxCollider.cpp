@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 namespace mr {
 
 ShapeDesc BoxCollider::shapeFor(const glm::vec3& absScale) const {

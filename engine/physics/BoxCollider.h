@@ -1,7 +1,7 @@
 #pragma once
 // A box of `size` (full edge lengths, local units) around `center`.
 #include "engine/physics/Collider.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr {
 

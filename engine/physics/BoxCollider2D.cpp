@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 namespace mr {
 
 void BoxCollider2D::describe(TypeBuilder<BoxCollider2D>& t) {

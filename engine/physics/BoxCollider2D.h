@@ -1,7 +1,7 @@
 #pragma once
 // A 2D box of `size` around `offset`; a size of 0 on an axis covers the object's rect.
 #include "engine/physics/Collider2D.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr {
 

@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // length including both caps; it never drops below 2 * radius. The scale along the axis scales
 // the height, the larger of the other two scales the radius.
 #include "engine/physics/Collider.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // Bodies bump into it as into a moving wall; it is never pushed. For triggers it counts as a
 // moving collider, like a body.
 #include "engine/physics/Collider.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/HookGuard.h"
 #include "engine/physics/Collider2D.h"
@@ -74,6 +76,9 @@ struct World2D {
     };
     std::vector<Pair> pairs;
     std::vector<Collider2D*> leaving;
+    // The engine's structure and live-change counts at the last placing pass.
+    std::uint64_t seenStructure = ~std::uint64_t{0};
+    std::uint64_t seenLive = ~std::uint64_t{0};
 
     World2D() {
         world.SetContactFilter(&filter);
@@ -129,15 +134,28 @@ void Physics2D::removeCollider(Collider2D& c) {
 }
 
 void Physics2D::componentDestroyed(Component& component) {
+    // As in the 3D world: a scan of a small world costs less than a dynamic_cast.
+    constexpr std::size_t kScanLimit = 64;
+    const auto& colliders = state_->colliders;
+    if (colliders.size() <= kScanLimit) {
+        for (Collider2D* c : colliders) {
+            if (static_cast<Component*>(c) == &component) {
+                removeCollider(*c);
+                return;
+            }
+        }
+        return;
+    }
     if (auto* c = dynamic_cast<Collider2D*>(&component); c && c->world_ == this) removeCollider(*c);
 }
 
-void Physics2D::place(Collider2DSlot& slot) {
+void Physics2D::place(Collider2DSlot& slot, bool bodyKnown) {
     const Collider2D& c = *slot.collider;
     PlanarBox box = c.planarBox();
     box.half = glm::max(box.half, glm::vec2(physics_detail::kMinHalfExtent));
     const bool trigger = c.isTrigger;
-    const Rigidbody2D* rb = physics_detail::findBody(c.gameObject());
+    // Finding the body walks every component of the object and its ancestors.
+    const Rigidbody2D* rb = bodyKnown ? slot.rigidbody : physics_detail::findBody(c.gameObject());
     const bool fresh = !slot.fixture;
     if (fresh || box.half != slot.box.half) {
         if (slot.fixture) slot.body->DestroyFixture(slot.fixture);
@@ -172,7 +190,13 @@ void Physics2D::fixedStep(float dt) {
     w.pairs.clear();
     // An empty world has nothing to report; Box2D would still read its timers on every step.
     if (w.colliders.empty()) return;
-    for (Collider2D* c : w.colliders) place(*c->slot_);
+    // Which body a collider belongs to changes only with the engine's structure (components and
+    // objects coming, going or moving) or what is enabled and active.
+    const Engine& engine = w.colliders.front()->engine();
+    const bool bodiesKnown = engine.structureCount() == w.seenStructure && engine.liveChangeCount() == w.seenLive;
+    w.seenStructure = engine.structureCount();
+    w.seenLive = engine.liveChangeCount();
+    for (Collider2D* c : w.colliders) place(*c->slot_, bodiesKnown);
 
     w.world.Step(dt, 1, 1);
 

@@ -44,7 +44,9 @@ public:
     void removeCollider(Collider2D& collider);
 
 private:
-    void place(physics_detail::Collider2DSlot& slot);
+    // `bodyKnown`: nothing that decides which body the collider belongs to has changed since it
+    // was last placed (no component or object came, went, moved or was enabled or disabled).
+    void place(physics_detail::Collider2DSlot& slot, bool bodyKnown = false);
 
     std::unique_ptr<physics_detail::World2D> state_;
 };

@@ -102,6 +102,12 @@ void PhysicsWorld::finishBody(BodySlot& s) {
             b.setGravity(btVector3(0, 0, 0));
         }
         b.setAngularFactor(s.freezeRotation ? 0.0f : 1.0f);
+        // A body that cannot turn has no gyroscopic motion: the solver's pass for it finds zero.
+        if (s.freezeRotation) {
+            b.setFlags(b.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        } else {
+            b.setFlags(b.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        }
         if (s.freezeRotation || s.kinematic) b.setAngularVelocity(btVector3(0, 0, 0));
         if (s.kinematic) b.setLinearVelocity(btVector3(0, 0, 0));
         // Joining picks the collision groups (static/kinematic or dynamic) and the world gravity.

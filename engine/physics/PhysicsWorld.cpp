@@ -10,7 +10,12 @@
 
 #include <glm/geometric.hpp>
 
+#include <LinearMath/btQuickprof.h>
+
 #include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <type_traits>
 
 namespace mr {
 
@@ -27,9 +32,30 @@ namespace {
 // re-placed in the tree every few steps instead of every step. Pairs only ever gain candidates
 // by it; whether a pair overlaps is decided by the shapes themselves (findOverlaps).
 constexpr btScalar kTriggerPrediction = 8.0f;
+
+template <class T>
+bool sameBits(const T& x, const T& y) {
+    // Only for types of 4-byte fields with no padding between them.
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 4 == 0);
+    return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
+void noProfileZoneEnter(const char*) {}
+void noProfileZoneLeave() {}
+
+// Bullet's built-in profiler times every stage of every step into a process-wide tree that
+// nothing here reads; its hooks are process-wide too, so they are set once.
+void switchOffBulletProfiler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        btSetCustomEnterProfileZoneFunc(&noProfileZoneEnter);
+        btSetCustomLeaveProfileZoneFunc(&noProfileZoneLeave);
+    });
+}
 }  // namespace
 
 WorldState::WorldState() {
+    switchOffBulletProfiler();
     sphereBox.registerWith(dispatcher);
     sphereBox.registerWith(triggerDispatcher);
     dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -83,8 +109,11 @@ void PhysicsWorld::syncColliders() {
         ColliderSlot& slot = *c->slot_;
         // Most of a level's colliders are static and never move: they are passed over here,
         // without a call, when their transform and their own values stand still.
+        // Values are compared by their bits: any change is seen, and a NaN that stands still
+        // counts as standing still.
         if (slot.restingStatic() && slot.transform->changeCount() == slot.seenChange && c->isTrigger == slot.trigger &&
-            c->center == slot.cachedCenter && c->shapeInputs() == slot.cachedInputs) {
+            physics_detail::sameBits(c->center, slot.cachedCenter) &&
+            physics_detail::sameBits(c->shapeInputs(), slot.cachedInputs)) {
             continue;
         }
         syncCollider(slot, false);
@@ -111,6 +140,26 @@ void PhysicsWorld::dropLeavers() {
 }
 
 void PhysicsWorld::componentDestroyed(Component& component) {
+    WorldState& w = *state_;
+    // Every destroyed component comes here, and few are colliders or bodies: while the world is
+    // small, looking for it among them costs far less than a dynamic_cast (which compares type
+    // names) per component.
+    constexpr std::size_t kScanLimit = 64;
+    if (w.colliders.size() + w.bodies.size() <= kScanLimit) {
+        for (Collider* c : w.colliders) {
+            if (static_cast<Component*>(c) == &component) {
+                removeCollider(*c);
+                return;
+            }
+        }
+        for (Rigidbody* b : w.bodies) {
+            if (static_cast<Component*>(b) == &component) {
+                removeBody(*b);
+                return;
+            }
+        }
+        return;
+    }
     if (auto* c = dynamic_cast<Collider*>(&component); c && c->world_ == this) removeCollider(*c);
     if (auto* b = dynamic_cast<Rigidbody*>(&component); b && b->world_ == this) removeBody(*b);
 }

@@ -1,9 +1,10 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/Slots.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace mr {
 

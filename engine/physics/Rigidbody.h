@@ -6,7 +6,7 @@
 // body at the next step (velocity kept).
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

@@ -3,7 +3,7 @@
 // report each other, and the components of the body's object hear the contacts of all of them.
 // 2D bodies are kinematic: the objects' transforms or rects place them, physics never moves them.
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr {
 

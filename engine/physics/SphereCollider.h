@@ -1,7 +1,7 @@
 #pragma once
 // A sphere around `center`; the largest axis of the object's scale scales the radius.
 #include "engine/physics/Collider.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr {
 

@@ -39,7 +39,45 @@ void notifyObject(TriggerPairs::Kind kind, const GameObject& o, Collider& other)
     }
 }
 
+// Bullet's btSphereBoxCollisionAlgorithm::getSphereDistance, down to whether the point it would
+// add lies inside: the sphere's centre in the box's frame, its distance from the box less the
+// box's margin, and a centre inside the box always touching.
+bool sphereTouchesBox(const btCollisionObject& sphereObject, const btCollisionObject& boxObject) {
+    const auto& sphere = static_cast<const btSphereShape&>(*sphereObject.getCollisionShape());
+    const auto& box = static_cast<const btBoxShape&>(*boxObject.getCollisionShape());
+    const btVector3& half = box.getHalfExtentsWithoutMargin();
+    const btVector3 rel = boxObject.getWorldTransform().invXform(sphereObject.getWorldTransform().getOrigin());
+    btVector3 closest = rel;
+    closest.setX(btMax(-half.getX(), btMin(half.getX(), closest.getX())));
+    closest.setY(btMax(-half.getY(), btMin(half.getY(), closest.getY())));
+    closest.setZ(btMax(-half.getZ(), btMin(half.getZ(), closest.getZ())));
+    const btScalar dist2 = (rel - closest).length2();
+    if (dist2 <= SIMD_EPSILON) return true;
+    return btSqrt(dist2) - (sphere.getRadius() + box.getMargin()) < btScalar(0);
+}
+
+void triggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* x = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* y = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const int tx = x->getCollisionShape()->getShapeType();
+    const int ty = y->getCollisionShape()->getShapeType();
+    const bool sphereBox = tx == SPHERE_SHAPE_PROXYTYPE && ty == BOX_SHAPE_PROXYTYPE;
+    const bool boxSphere = tx == BOX_SHAPE_PROXYTYPE && ty == SPHERE_SHAPE_PROXYTYPE;
+    if (!sphereBox && !boxSphere) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!dispatcher.needsCollision(x, y)) return;
+    if (!(sphereBox ? sphereTouchesBox(*x, *y) : sphereTouchesBox(*y, *x))) return;
+    static_cast<TriggerDispatcher&>(dispatcher).touching.push_back(
+        {static_cast<ColliderSlot*>(x->getUserPointer()), static_cast<ColliderSlot*>(y->getUserPointer())});
+}
+
 }  // namespace
+
+TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&triggerNearCallback);
+}
 
 bool TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const ColliderSlot& a = slotOf(p0);
@@ -86,9 +124,13 @@ void PhysicsWorld::findOverlaps() {
         w.triggerDispatcher.getManifoldByIndexInternal(i)->clearManifold();
     }
     w.triggers.computeOverlappingPairs();
+    w.triggerDispatcher.touching.clear();
     w.triggerDispatcher.dispatchAllCollisionPairs(w.triggers.getPairCache(), w.triggers.getDispatchInfo(), &w.triggerDispatcher);
 
     w.pairs.beginStep();
+    for (const physics_detail::TriggerDispatcher::Touch& t : w.triggerDispatcher.touching) {
+        w.pairs.addOverlap(*t.a->collider, *t.b->collider);
+    }
     const int n = w.triggerDispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = w.triggerDispatcher.getManifoldByIndexInternal(i);

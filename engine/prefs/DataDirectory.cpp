@@ -16,16 +16,16 @@ const char* environment(const char* name) {
 }
 }  // namespace
 
-std::filesystem::path defaultDataDirectory() {
+std::filesystem::path defaultDataDirectory(std::string_view product) {
     // Relative XDG paths are to be ignored: they would follow the working directory around.
     if (const char* xdg = environment("XDG_DATA_HOME")) {
         std::filesystem::path base(xdg);
-        if (base.is_absolute()) return base / "morphrace";
+        if (base.is_absolute()) return base / product;
     }
     if (const char* home = environment("HOME")) {
-        return std::filesystem::path(home) / ".local" / "share" / "morphrace";
+        return std::filesystem::path(home) / ".local" / "share" / product;
     }
-    return std::filesystem::path(".") / "morphrace-data";
+    return std::filesystem::path(".") / (std::string(product) + "-data");
 }
 
 bool ensureDirectory(const std::filesystem::path& dir, Log& log) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,23 +13,61 @@ namespace mr {
 
 namespace {
 
-std::string holderOf(int fd) {
+std::string holderOf(int fd, std::string_view product) {
     char buffer[32] = {};
     const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
     std::string pid = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
     while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) return "another morphrace process";
-    return "another morphrace process (pid " + pid + ")";
+    const std::string holder = "another " + std::string(product) + " process";
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) return holder;
+    return holder + " (pid " + pid + ")";
+}
+
+// Whether a file can be made in `dir`: the one sure test of a folder that cannot be written
+// (permissions, a read-only mount, another user's folder), asked of the system itself.
+bool folderTakesFiles(const std::filesystem::path& dir) {
+    std::string probe = (dir / ".write-probe-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+std::string refusal(const std::filesystem::path& dir, const std::string& what) {
+    return "the data folder " + dir.string() + " cannot be locked (" + what + ")";
 }
 
 }  // namespace
 
-std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& dir, std::string& why) {
-    const std::filesystem::path file = dir / kFileName;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& dir, std::string_view product, std::string& why) {
+    const std::string name = std::string(product) + ".lock";
+    const std::filesystem::path file = dir / name;
+    // No links followed (a link would have us truncate its target), and no wait on a FIFO.
+    int fd;
+    do {
+        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        // Read-only folder: nothing can be written there, so there is nothing to guard.
-        return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+        const int error = errno;
+        // Only a folder where nothing can be stored runs without the lock: there is nothing to race over.
+        if ((error == EACCES || error == EROFS || error == EPERM) && !folderTakesFiles(dir)) {
+            return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+        }
+        if (error == ELOOP) {
+            why = refusal(dir, name + " is a symbolic link");
+        } else if (error == EISDIR) {
+            why = refusal(dir, name + " is a folder");
+        } else {
+            why = refusal(dir, name + " cannot be opened: " + std::strerror(error));
+        }
+        return nullptr;
+    }
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = refusal(dir, name + " is not a regular file");
+        return nullptr;
     }
     int rc;
     do {
@@ -37,9 +76,9 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
     if (rc != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK) {
-            why = "the data folder " + dir.string() + " is in use by " + holderOf(fd);
+            why = "the data folder " + dir.string() + " is in use by " + holderOf(fd, product);
         } else {
-            why = "the data folder " + dir.string() + " cannot be locked (" + std::strerror(error) + ")";
+            why = refusal(dir, std::strerror(error));
         }
         ::close(fd);
         return nullptr;

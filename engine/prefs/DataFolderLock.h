@@ -2,22 +2,23 @@
 // One game process per data folder. Two processes on one folder would each read the coin
 // balance, subtract their own purchase and write back, and one deduction would be lost; the
 // second process is therefore refused at start. The lock is an advisory lock on the file
-// "morphrace.lock" in the folder, which also names the holder's process id; the system drops
+// "<product>.lock" in the folder, which also names the holder's process id; the system drops
 // it when the holder ends, killed or not, so a stale file never locks anyone out.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace mr {
 
 class DataFolderLock {
 public:
-    static constexpr const char* kFileName = "morphrace.lock";
-
-    // The lock on `dir` (an existing folder), or null with `why` naming the folder and the
-    // process that holds it. A folder in which no lock file can be made (read-only) gives a
-    // lock that holds nothing: nothing can be stored there to race over.
-    static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& dir, std::string& why);
+    // The lock of the product `product` on `dir` (an existing folder), or null with `why` naming
+    // the folder and the process that holds it, or what is wrong with the lock file (a folder, a
+    // link, a file this user cannot open in a folder it can write). A folder in which no file can
+    // be made at all (read-only) gives a lock that holds nothing: nothing can be stored there to
+    // race over.
+    static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& dir, std::string_view product, std::string& why);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;

@@ -30,7 +30,8 @@ std::string lineAndColumn(std::string_view text, std::size_t offset) {
 // would otherwise escape as an out_of_range exception, with no place named).
 class GuardedReader {
 public:
-    GuardedReader(json& root, std::string_view text) : dom_(root, false), text_(text) {}
+    GuardedReader(json& root, std::string_view text, bool refuseDuplicates)
+        : dom_(root, false), text_(text), refuseDuplicates_(refuseDuplicates) {}
 
     bool null() { return dom_.null(); }
     bool boolean(bool v) { return dom_.boolean(v); }
@@ -39,10 +40,20 @@ public:
     bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
     bool string(json::string_t& v) { return dom_.string(v); }
     bool binary(json::binary_t& v) { return dom_.binary(v); }
-    bool key(json::string_t& v) { return dom_.key(v); }
-    bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
+    bool key(json::string_t& v) {
+        if (refuseDuplicates_ && !keys_.empty() && !keys_.back().insert(v).second) {
+            duplicate_ = v;
+            return false;
+        }
+        return dom_.key(v);
+    }
+    bool start_object(std::size_t n) {
+        if (refuseDuplicates_) keys_.emplace_back();
+        return deeper() && dom_.start_object(n);
+    }
     bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
     bool end_object() {
+        if (refuseDuplicates_ && !keys_.empty()) keys_.pop_back();
         --depth_;
         return dom_.end_object();
     }
@@ -69,6 +80,7 @@ public:
     }
 
     const std::string& error() const { return error_; }
+    const std::string& duplicate() const { return duplicate_; }
 
 private:
     bool deeper() {
@@ -81,19 +93,31 @@ private:
     std::string_view text_;
     std::size_t depth_ = 0;
     std::string error_;
+    bool refuseDuplicates_ = false;
+    std::vector<std::set<std::string>> keys_;  // the keys met so far in each open object
+    std::string duplicate_;
 };
+
 
 }  // namespace
 
 std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error) {
+    return parseJsonText(text, error, DuplicateKeys::LastWins);
+}
+
+std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error, DuplicateKeys duplicates) {
     json value;
-    GuardedReader reader(value, text);
+    GuardedReader reader(value, text, duplicates == DuplicateKeys::Refused);
     bool ok = false;
     try {
         ok = json::sax_parse(text.begin(), text.end(), &reader);
     } catch (const json::exception& e) {
         // Only the library's size checks throw from inside the reader.
         error = std::string("malformed JSON: ") + e.what();
+        return std::nullopt;
+    }
+    if (!ok && !reader.duplicate().empty()) {
+        error = "malformed JSON: key \"" + reader.duplicate() + "\" given twice in one object";
         return std::nullopt;
     }
     if (!ok) {

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mr {
 
@@ -15,6 +17,13 @@ constexpr std::size_t kMaxJsonDepth = 200;
 // The parsed value, or nullopt with `error` like "malformed JSON: parse error at line 3,
 // column 7: ..." or "JSON nested deeper than 200 levels".
 std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error);
+
+// How parseJsonText treats a key given twice in one object.
+enum class DuplicateKeys { LastWins, Refused };
+// As above; with DuplicateKeys::Refused a repeated key is an error naming it and its place
+// ("malformed JSON: key \"fill\" given twice in one object") instead of silently
+// keeping the last value.
+std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error, DuplicateKeys duplicates);
 
 // True if `value` nests deeper than `limit` levels.
 bool jsonDeeperThan(const nlohmann::json& value, std::size_t limit);

@@ -35,8 +35,18 @@ std::vector<std::string> StaticRegistry::names() const {
 }
 
 StaticRegistry::StaticRegistry(Time& time, Screen& screen) {
+    // The float codec with the range in its message: 1e300 is a number, just not a time scale.
+    const auto floatCodec = reflect_detail::codecFor<float>();
+    auto timeScaleCodec = std::make_shared<ValueCodec>(*floatCodec);
+    timeScaleCodec->expected = "a time scale from 0 to " + nlohmann::json(Time::kMaximumTimeScale).dump();
+    timeScaleCodec->write = [floatCodec, expected = timeScaleCodec->expected](void* v, const nlohmann::json& in, const RefResolver& refs,
+                                                                             FieldError& error) {
+        if (floatCodec->write(v, in, refs, error)) return true;
+        error = reflect_detail::mismatch(expected, in);
+        return false;
+    };
     add("Time")
-        .property("timeScale", [&time] { return time.timeScale(); },
+        .custom("timeScale", timeScaleCodec, [&time] { return time.timeScale(); },
                   [&time](float v) -> std::string {
                       if (!Time::validTimeScale(v)) {
                           return "expected a time scale from 0 to " + nlohmann::json(Time::kMaximumTimeScale).dump();

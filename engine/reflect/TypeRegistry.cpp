@@ -20,7 +20,14 @@ std::string_view toString(ArgKind kind) {
 
 const HandlerInfo* TypeInfo::handler(std::string_view handlerName) const {
     for (const auto& h : handlers) {
-        if (h.name == handlerName) return &h;
+        if (h.bindable && h.name == handlerName) return &h;
+    }
+    return nullptr;
+}
+
+const HandlerInfo* TypeInfo::privateHandler(std::string_view handlerName) const {
+    for (const auto& h : handlers) {
+        if (!h.bindable && h.name == handlerName) return &h;
     }
     return nullptr;
 }

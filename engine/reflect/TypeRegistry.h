@@ -15,7 +15,7 @@
 // be null). The value a field holds in a freshly constructed component is its default.
 // `t.property("fillAmount", &T::fillAmount, &T::setFillAmount)` adds a field kept behind a getter
 // and a setter. `t.handler("Jump", &T::Jump)` adds a bindable handler taking nothing or one int, float, bool or
-// const std::string&; `t.event("onClick", &T::onClick)` exposes an event member (anything with
+// const std::string&; `t.privateHandler(...)` lists one that nothing outside may run; `t.event("onClick", &T::onClick)` exposes an event member (anything with
 // `addListener(std::function<void()>)`; `addPersistentListener` is used when it has one) so scene
 // bindings can attach handlers to it. Calls chain:
 //   static void describe(TypeBuilder<Rigidbody>& t) {
@@ -49,6 +49,8 @@ struct HandlerInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(Component&, const HandlerArg&)> call;
+    // False for a component's own steps: listed for inspection, never bound, invoked or called.
+    bool bindable = true;
 };
 
 // An event member a scene binding can attach a call to.
@@ -80,7 +82,10 @@ struct TypeInfo {
     std::vector<EventInfo> events;
     std::vector<OperationInfo> operations;
 
+    // A bindable handler; a private one is not found here.
     const HandlerInfo* handler(std::string_view handlerName) const;
+    // A handler listed for inspection only (see TypeBuilder::privateHandler), or null.
+    const HandlerInfo* privateHandler(std::string_view handlerName) const;
     const OperationInfo* operation(std::string_view operationName) const;
     const FieldInfo* field(std::string_view fieldName) const;
     const EventInfo* event(std::string_view eventName) const;
@@ -110,6 +115,15 @@ public:
     }
     TypeBuilder& handler(std::string name, void (T::*method)(const std::string&)) {
         return add(std::move(name), ArgKind::String, method);
+    }
+    // A step of the component's own, listed with the handlers so tools see it, but one that no
+    // scene binding, delayed call or driver call may run: it would skip what guards it (a
+    // payout without its video, say).
+    template <class M>
+    TypeBuilder& privateHandler(std::string name, M method) {
+        handler(std::move(name), method);
+        info_.handlers.back().bindable = false;
+        return *this;
     }
     // An operation tools call with any number of arguments and a result (see Methods.h), e.g.
     //   t.operation("ShowInterestitial", &VornUtility::ShowInterestitial)

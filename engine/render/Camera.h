@@ -3,7 +3,7 @@
 // axis (+Z), with a vertical field of view. The background colour fills what no mesh covers.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr {
 

@@ -2,7 +2,7 @@
 // A directional light shining along the object's forward axis.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <glm/vec3.hpp>
 

@@ -4,7 +4,7 @@
 // diameter 1; Plane 1 x 1 in XZ facing +Y; Capsule radius 0.5, height 2 along Y, centred.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr {
 

@@ -41,7 +41,7 @@ struct FileDescriptor {
 }  // namespace
 
 bool readAssetFile(const std::filesystem::path& assetsRoot, const std::filesystem::path& file, std::string& text,
-                   std::string& why) {
+                   std::string& why, std::uintmax_t maxBytes) {
     std::error_code ec;
     if (!assetsRoot.empty()) {
         const auto root = std::filesystem::canonical(assetsRoot, ec);
@@ -75,8 +75,8 @@ bool readAssetFile(const std::filesystem::path& assetsRoot, const std::filesyste
         return false;
     }
     const auto size = static_cast<std::uintmax_t>(st.st_size);
-    if (size > kMaxAssetFileBytes) {
-        why = "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxAssetFileBytes) + " allowed";
+    if (size > maxBytes) {
+        why = "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
         return false;
     }
     text.assign(static_cast<std::size_t>(size), '\0');

@@ -15,7 +15,8 @@ constexpr std::uintmax_t kMaxAssetFileBytes = 64u * 1024u * 1024u;
 // The whole of `file` in `text`, or false with `why` such as "it is not a regular file (a
 // FIFO)" or "it lies outside the assets folder /a/assets". `assetsRoot` empty: only the file's
 // kind and size are checked.
+// `maxBytes` lowers the cap for files that are smaller by nature (a cache of remote values).
 bool readAssetFile(const std::filesystem::path& assetsRoot, const std::filesystem::path& file, std::string& text,
-                   std::string& why);
+                   std::string& why, std::uintmax_t maxBytes = kMaxAssetFileBytes);
 
 }  // namespace mr

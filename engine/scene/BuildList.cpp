@@ -85,7 +85,7 @@ std::vector<SceneEntry> sceneEntries(const std::vector<BuildListEntry>& entries,
 bool installBuildList(Engine& engine, const std::filesystem::path& assetsDir) {
     auto entries = readBuildList(assetsDir, engine.log());
     if (!entries) return false;
-    engine.scenes().setBuildList(sceneEntries(*entries, std::make_shared<PrefabLibrary>(assetsDir / "prefabs", assetsDir)));
+    engine.scenes().setBuildList(sceneEntries(*entries, std::make_shared<PrefabLibrary>(assetsDir / "prefabs", assetsDir, engine.prefabMakersShared())));
     return true;
 }
 

@@ -53,6 +53,13 @@ const nlohmann::json* PrefabLibrary::find(const std::string& name, std::string& 
     };
     // The name becomes part of a file path: only plain names, never a way out of the directory.
     if (!isValidName(name)) return fail("no prefab can be named like that");
+    if (const PrefabMaker* maker = makers_ ? makers_->find(name) : nullptr) {
+        std::string why;
+        auto made = (*maker)(name, {dir_, root_.empty() ? dir_ : root_}, why);
+        if (!made) return fail("prefab '" + name + "': " + why);
+        if (!made->is_object()) return fail("prefab '" + name + "': its maker gave no object");
+        return &(templates_[name] = std::move(*made));
+    }
     if (dir_.empty()) return fail("there is no prefab named '" + name + "'");
     const std::filesystem::path file = dir_ / (name + ".json");
     std::error_code ec;

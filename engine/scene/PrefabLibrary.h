@@ -6,6 +6,7 @@
 // The library also keeps the scenes read through it, parsed and expanded: a scene whose text is
 // the same as at its last load is not parsed or expanded again (every gameplay level reloads
 // the same file).
+#include "engine/scene/PrefabMakers.h"
 #include "engine/scene/SceneDef.h"
 
 #include <nlohmann/json.hpp>
@@ -23,12 +24,14 @@ public:
     PrefabLibrary() = default;  // no directory: only what add() puts in
     // Files are read from `dir` and must lie inside `assetsRoot` (`dir` itself when empty) once
     // links are followed; see AssetFile.h.
-    explicit PrefabLibrary(std::filesystem::path dir, std::filesystem::path assetsRoot = {})
-        : dir_(std::move(dir)), root_(std::move(assetsRoot)) {}
+    explicit PrefabLibrary(std::filesystem::path dir, std::filesystem::path assetsRoot = {},
+                           std::shared_ptr<const PrefabMakers> makers = {})
+        : dir_(std::move(dir)), root_(std::move(assetsRoot)), makers_(std::move(makers)) {}
 
     // Adds (or replaces) a template held in memory.
     void add(const std::string& name, nlohmann::json objectTemplate);
     // The template named `name`, or null with `error` saying why (unknown, unreadable, malformed).
+    // A name in a maker's folder is made by that maker, never read from a file.
     const nlohmann::json* find(const std::string& name, std::string& error);
 
     // The scene `label` as it was expanded from exactly this text, or null.
@@ -42,6 +45,7 @@ public:
 private:
     std::filesystem::path dir_;
     std::filesystem::path root_;
+    std::shared_ptr<const PrefabMakers> makers_;
     std::map<std::string, nlohmann::json, std::less<>> templates_;
     std::map<std::string, std::string, std::less<>> failures_;
     struct Expanded {

@@ -177,7 +177,13 @@ void SceneAssembler::attachCall(const Made& made, std::size_t index, const Event
     if (!handler) {
         std::vector<std::string> names;
         if (receiverInfo) {
-            for (const auto& h : receiverInfo->handlers) names.push_back(signature(h));
+            for (const auto& h : receiverInfo->handlers) {
+                if (h.bindable) names.push_back(signature(h));
+            }
+            if (receiverInfo->privateHandler(handlerName->get<std::string>())) {
+                fail("handler", "a handler scene data may bind, but " + compName->get<std::string>() + "." +
+                                    handlerName->get<std::string>() + " is private to the component (" + namesOf(names) + ")");
+            }
         }
         fail("handler", "a handler of " + compName->get<std::string>() + " (" + namesOf(names) + ")");
     }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include <glm/gtc/quaternion.hpp>
@@ -56,6 +57,16 @@ inline glm::quat interpolate(const glm::quat& from, const glm::quat& end, float 
     return shortestRotation(from, end, eased);
 }
 
+// A setter may declare `static constexpr bool kLastWriteWins = true` when a write only stores
+// the value into its target (nothing reads it in between, no side effect), so that of several
+// writes in one update only the last one counts. Two such setters with the same bytes write the
+// same target. Their tweens may then be dropped once a newer one of the same target, with no
+// update callback, shadows them for the rest of their run (see TweenLane::dropShadowed).
+template <class Setter>
+concept LastWriteWinsSetter = requires {
+    requires Setter::kLastWriteWins;
+} && std::has_unique_object_representations_v<Setter>;
+
 template <class F, class V>
 inline void invokeUpdate(F&& onUpdate, const V& value) {
     if constexpr (std::is_invocable_v<F&, const V&>) {
@@ -96,6 +107,9 @@ public:
 
     void add(const V& from, const V& end, float duration, Ease ease, std::uint32_t slot, const Setter& setter,
              const OnUpdate& onUpdate) noexcept {
+        if constexpr (kMayShadow) {
+            if (!stepping_) dropShadowed(setter, duration);
+        }
         records_.appendUnchecked(from, end, duration, ease, slot, setter, onUpdate);
     }
 
@@ -104,6 +118,11 @@ public:
     // are only reached by index.
     void step(float dt) override {
         hasKilled_ = false;
+        stepping_ = true;
+        struct ClearFlag {
+            bool& flag;
+            ~ClearFlag() { flag = false; }
+        } clear{stepping_};
         std::size_t startCount = records_.size();
         // The oldest records that end now (or were killed) leave from the front.
         while (startCount != 0) {
@@ -208,6 +227,20 @@ public:
     }
 
 private:
+    static constexpr bool kMayShadow = LastWriteWinsSetter<Setter> && std::is_same_v<OnUpdate, NoUpdate>;
+
+    // A tween about to start writes its target after every older tween of that target, in every
+    // update until it ends. An older one of no longer duration has run at least as long, so it
+    // ends in the same update or earlier (its elapsed time is the newer one's plus the updates
+    // before, and adding the same step to the larger sum never gives the smaller result): none of
+    // its writes can be seen any more. Dropping it changes no value the target ever holds.
+    void dropShadowed(const Setter& setter, float duration) noexcept {
+        const CallableBox<Setter> box(setter);
+        for (Record& rec : records_) {
+            if (rec.alive && rec.duration <= duration && std::memcmp(&rec.setter, &box, sizeof box) == 0) markEnded(rec);
+        }
+    }
+
     struct Record {
         Record(const V& from_, const V& end_, float duration_, Ease ease_, std::uint32_t slot_,
                const Setter& setter_, const OnUpdate& onUpdate_) noexcept
@@ -232,6 +265,7 @@ private:
     }
 
     RecordBuffer<Record> records_;
+    bool stepping_ = false;  // a setter started a tween from inside this lane's step
 };
 
 // One distinct address per lane type, used to find a type's lane without RTTI.

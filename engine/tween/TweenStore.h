@@ -42,7 +42,9 @@ public:
     // on every update, then `onUpdate(value)` or `onUpdate()`. A rotation goes the shortest way.
     // Duration <= 0 writes `end` on the next update that advances time. Tweens never replace
     // one another: several on the same target all write it, each until it ends; among those of
-    // one setter type the newest writes last.
+    // one setter type the newest writes last. For a setter that declares kLastWriteWins (see
+    // TweenLane.h) and no update callback, an older tween that the new one outlasts is stopped
+    // now (its id reads inactive), as none of its writes could be seen.
     template <class Getter, class Setter, class OnUpdate = NoUpdate>
         requires std::invocable<Getter&>
     TweenId to(Getter&& getter, const Setter& setter, const TweenValueOf<Getter>& end, float duration,

@@ -1,6 +1,7 @@
 #include "engine/ui/Animator.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAnimationModule.h"
 

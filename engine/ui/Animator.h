@@ -8,7 +8,7 @@
 // front end draws and what its 2D collider follows; elsewhere it moves the local position.
 // UiAnimationModule drives every animator once per frame, after the tweens.
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/HookGuard.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace mr {
 

@@ -3,7 +3,7 @@
 // object's RectTransform) or from click() directly.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Event.h"
 
 namespace mr {

@@ -3,7 +3,7 @@
 // canvases with a higher sortOrder are drawn above (and take clicks before) lower ones. A nested
 // Canvas sorts its own subtree by its own sortOrder.
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr {
 

@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // (with FillMethod::Horizontal, from the left edge); it always stays within 0..1.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr {
 

@@ -6,7 +6,7 @@
 // the nearest ancestor with a RectTransform; a root Canvas, or no such ancestor, means the whole
 // canvas.
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Rect.h"
 
 #include <glm/vec2.hpp>

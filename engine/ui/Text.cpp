@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 namespace mr {
 
 void Text::describe(TypeBuilder<Text>& t) {

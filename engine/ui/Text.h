@@ -2,7 +2,7 @@
 // A line of user-interface text, drawn inside its RectTransform.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <string>
 

@@ -12,7 +12,10 @@ namespace {
 
 // One setter type for every speed tween, so they share one lane of the store: among tweens of
 // one lane the newest writes last, which is what lets a zone's latest speed-up win.
+// Only stores the speed, which is read by the next physics step, after the tween pass: older
+// speed tweens that a newer one outlasts can be dropped.
 struct SpeedSetter {
+    static constexpr bool kLastWriteWins = true;
     CharacterMovement* movement;
     void operator()(float v) const { movement->moveSpeed = v; }
 };

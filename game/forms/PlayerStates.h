@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "game/AvailableState.h"
 
 #include <glm/vec3.hpp>

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -22,6 +23,12 @@ constexpr std::array<std::string_view, FormButtons::kKeyCount> kKeys{
     "Q",      "W",      "E",      "R",      "T",      "Y",      "U",      "I",      "O"};
 constexpr std::array<std::string_view, FormButtons::kKeyCount> kLabels{
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Q", "W", "E", "R", "T", "Y", "U", "I", "O"};
+
+// The pad buttons that select a form, in the order of the forms they select within a layer.
+constexpr std::array<std::string_view, 8> kPadFaces{"PadA", "PadB", "PadX", "PadY", "PadUp", "PadRight", "PadDown", "PadLeft"};
+constexpr std::array<std::string_view, FormButtons::kKeyCount> kPadLabels{
+    "A",    "B",    "X",    "Y",     "Up",    "Rt",    "Dn",    "Lt",    "LB A", "LB B",
+    "LB X", "LB Y", "LB Up", "LB Rt", "LB Dn", "LB Lt", "RB A", "RB B", "RB X"};
 
 PlayerController* controller() {
     GameManager* registry = GameManager::get();
@@ -47,6 +54,18 @@ std::string_view FormButtons::keyName(int index) {
 
 std::string_view FormButtons::keyLabel(int index) {
     return index >= 0 && index < kKeyCount ? kLabels[static_cast<std::size_t>(index)] : std::string_view{};
+}
+
+std::string_view FormButtons::padLabel(int index) {
+    return index >= 0 && index < kKeyCount ? kPadLabels[static_cast<std::size_t>(index)] : std::string_view{};
+}
+
+int FormButtons::padIndex(std::string_view face, bool leftShoulder, bool rightShoulder) {
+    const auto at = std::find(kPadFaces.begin(), kPadFaces.end(), face);
+    if (at == kPadFaces.end() || (leftShoulder && rightShoulder)) return -1;
+    const int layer = leftShoulder ? 1 : rightShoulder ? 2 : 0;
+    const int index = layer * static_cast<int>(kPadFaces.size()) + static_cast<int>(at - kPadFaces.begin());
+    return index < kKeyCount ? index : -1;
 }
 
 bool formAllowedNow(int number) {
@@ -106,6 +125,13 @@ void FormButtons::Update() {
 void FormButtons::refreshParts() {
     bool changed = false;
     const std::uint64_t structure = engine().structureCount();
+    if (structure == partsStructure_ && parts_.size() == buttons.size()) {
+        // Nothing was destroyed since the parts were found (that moves the structure count), so
+        // a button that names the same object as then is that object, alive.
+        std::size_t i = 0;
+        while (i < buttons.size() && buttons[i].names(parts_[i].object)) ++i;
+        if (i == buttons.size()) return;
+    }
     if (structure != partsStructure_ || parts_.size() != buttons.size()) {
         parts_.assign(buttons.size(), Parts{});
         partsStructure_ = structure;
@@ -122,7 +148,10 @@ void FormButtons::refreshParts() {
         parts.button.reset(o->GetComponent<Button>());
         parts.image.reset(o->GetComponent<Image>());
         for (GameObject* child : o->children()) {
-            if (Text* label = child->GetComponent<Text>()) parts.labels.emplace_back(label);
+            if (Text* label = child->GetComponent<Text>()) {
+                parts.labels.emplace_back(label);
+                if (child->name() == "Key") parts.keyText.reset(label);
+            }
         }
     }
     if (changed) painted_.valid = false;
@@ -131,13 +160,22 @@ void FormButtons::refreshParts() {
 void FormButtons::typeKeys() {
     const Input* input = engine().findModule<Input>();
     // A paused or failed race stands still, and its buttons lie under a panel: keys wait too.
-    if (!input || !input->anyKeyDown() || engine().time().timeScale() == 0.0f) return;
+    if (!input || (!input->anyKeyDown() && !input->anyButtonDown()) || engine().time().timeScale() == 0.0f) return;
     const int count = std::min(static_cast<int>(buttons.size()), kKeyCount);
-    for (int i = 0; i < count; ++i) {
-        if (!input->GetKeyDown(keyName(i))) continue;
+    auto press = [&](int i) {
         // A click may change what the scene holds: the parts are brought up to date for each key.
         refreshParts();
         if (Button* button = parts_[static_cast<std::size_t>(i)].button.get()) button->click();
+    };
+    for (int i = 0; input->anyKeyDown() && i < count; ++i) {
+        if (input->GetKeyDown(keyName(i))) press(i);
+    }
+    if (!input->anyButtonDown()) return;
+    const bool left = input->GetButton("PadLeftShoulder");
+    const bool right = input->GetButton("PadRightShoulder");
+    for (const std::string_view face : kPadFaces) {
+        if (!input->GetButtonDown(face)) continue;
+        if (const int i = padIndex(face, left, right); i >= 0 && i < count) press(i);
     }
 }
 
@@ -160,6 +198,8 @@ void FormButtons::paint() {
     // cover: while the race stands still they take no taps, as they take no keys.
     now.standing = engine().time().timeScale() == 0.0f;
     now.restricted = constant::isStopTochangeRequired;
+    const Input* input = engine().findModule<Input>();
+    now.pad = input && input->padInUse();
     if (paintedAsNow(now)) return;
     painted_.valid = true;
     painted_.inputs = now;
@@ -183,6 +223,7 @@ void FormButtons::paint() {
         for (const WeakRef<Text>& ref : parts.labels) {
             if (Text* label = ref.get()) label->color = ink;
         }
+        if (Text* key = parts.keyText.get()) key->text = std::string(now.pad ? padLabel(static_cast<int>(i)) : keyLabel(static_cast<int>(i)));
     }
 }
 

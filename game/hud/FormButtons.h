@@ -1,7 +1,10 @@
 #pragma once
 // The race's form buttons as the player sees and types them: entry i of `buttons` selects form
 // number i (the scene binds it so) and answers the i-th form key (1..9, 0, then Q..O along the
-// keyboard's top row; each label shows its key). Every frame the buttons show what holds now:
+// keyboard's top row; each label shows its key) and a gamepad's buttons: A, B, X, Y and the d-pad's
+// up, right, down and left for buttons 1-8, the same with the left shoulder held for buttons
+// 9-16, and A, B, X with the right shoulder held for buttons 17-19 (each key label shows the pad's
+// button while the pad is in use). Every frame the buttons show what holds now:
 // the active form lit, the forms a decision zone does not allow greyed out while it holds the
 // racer, and, while a zone slows or stops the racer, its form marked wrong and the wanted one
 // marked to press.
@@ -13,7 +16,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +43,12 @@ public:
     static std::string_view keyName(int index);
     // What a label shows for that key ("1", ..., "Q").
     static std::string_view keyLabel(int index);
+    // What a label shows for button `index` while a gamepad is in use ("A", ..., "Rt" for the d-pad's
+    // right, "LB A", ..., "RB X"; short, as a key label is narrow).
+    static std::string_view padLabel(int index);
+    // The button a gamepad selects: `face` is the engine's name of the pad button that went down
+    // ("PadA"), `leftShoulder`/`rightShoulder` whether those are held. -1 for none.
+    static int padIndex(std::string_view face, bool leftShoulder, bool rightShoulder);
 
     std::vector<WeakRef<GameObject>> buttons;
     Color idleColor{0.17f, 0.23f, 0.29f, 1.0f};
@@ -66,6 +75,7 @@ private:
         WeakRef<Button> button;
         WeakRef<Image> image;
         std::vector<WeakRef<Text>> labels;
+        WeakRef<Text> keyText;  // the label named "Key", which shows the key or the pad button
     };
     // What every button's look follows, besides the colours and the allowed forms.
     struct LookInputs {
@@ -74,6 +84,7 @@ private:
         bool blinkOn = false;  // only while a button is wanted
         bool standing = false;
         bool restricted = false;
+        bool pad = false;  // the labels name the gamepad's buttons
         bool operator==(const LookInputs&) const = default;
     };
     struct Painted {

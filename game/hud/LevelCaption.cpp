@@ -1,5 +1,6 @@
 #include "game/hud/LevelCaption.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 

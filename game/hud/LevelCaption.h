@@ -4,7 +4,7 @@
 // (`firstLevelFormat`, when not empty), so a newcomer is told how to play.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Text.h"
 
 #include <string>

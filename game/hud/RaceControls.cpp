@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
 #include "game/level/GamePlay.h"
 
@@ -31,7 +32,10 @@ bool RaceControls::paused() const {
 void RaceControls::Update() {
     const Input* input = engine().findModule<Input>();
     GamePlay* g = gameplay.get();
-    if (!input || !input->anyKeyDown() || !g || !input->GetKeyDown("Escape") || !racing()) return;
+    if (!input || (!input->anyKeyDown() && !input->anyButtonDown()) || !g) return;
+    // A gamepad's Start button pauses and resumes as Escape does.
+    if (!input->GetKeyDown("Escape") && !input->GetButtonDown("PadStart")) return;
+    if (!racing()) return;
     if (paused()) {
         g->ResumeBtnPressed();
     } else {

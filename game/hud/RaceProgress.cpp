@@ -1,6 +1,8 @@
 #include "game/hud/RaceProgress.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelController.h"
@@ -50,11 +52,14 @@ void RaceProgress::readNextSign(float racerZ) {
         if (start < racerZ || sign->transform().position().z > racerZ + sightDistance) continue;
         if (!next || start < next->zoneStart()) next = sign;
     }
-    const int metres = next ? static_cast<int>(std::lround(next->zoneStart() - racerZ)) : -1;
+    // Metres left for the racer's front: at "0 m" it reaches the zone, the moment to switch.
+    const int metres = next ? static_cast<int>(std::lround(next->zoneStart() - (racerZ + frontOffset_))) : -1;
     if (next == shownSign_ && metres == shownMetres_) return;
     shownSign_ = next;
     shownMetres_ = metres;
     text->text.clear();
+    // An empty box says nothing: it goes with its line after the last sign.
+    if (Image* box = text->gameObject().GetComponent<Image>()) box->setEnabled(next != nullptr);
     if (!next) return;
     std::array<char, 16> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), metres);
@@ -64,6 +69,7 @@ void RaceProgress::readNextSign(float racerZ) {
     text->text.append(digits.data(), written.ptr);
     text->text.append(" m");
     if (next->stops) text->text.append(", others stop");
+    if (next->gapAfter > 0.0f) text->text.append(", gap after");
 }
 
 void RaceProgress::Update() {
@@ -80,8 +86,13 @@ void RaceProgress::Update() {
         if (level) findFinishZ(level->gameObject(), finishZ_);
         signs_.clear();
         shownSign_ = nullptr;
-        shownMetres_ = -1;
+        shownMetres_ = kNothingShown;
         for (const ZoneSign* sign : engine().FindObjectsOfType<ZoneSign>()) signs_.emplace_back(sign);
+    }
+    if (pc != racer_.get()) {
+        racer_.reset(pc);
+        frontOffset_ = 0.0f;
+        if (const SphereCollider* body = pc ? pc->GetComponent<SphereCollider>() : nullptr) frontOffset_ = body->radius;
     }
     if (level && pc && finishZ_ > startZ_) {
         const float z = pc->transform().position().z;

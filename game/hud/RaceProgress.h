@@ -3,7 +3,7 @@
 // from the level's start to its Finish as the racer moves along the track.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -12,6 +12,7 @@
 namespace mr::game {
 
 class LevelController;
+class PlayerController;
 class ZoneSign;
 
 class RaceProgress : public Behaviour {
@@ -20,7 +21,8 @@ public:
 
     WeakRef<Text> levelText;  // "Level 2"
     WeakRef<Image> bar;       // filled horizontally by the share of the track behind the racer
-    // Reads the next roadside sign aloud once it is in sight: "Next: Boat in 40 m".
+    // Reads the next roadside sign aloud once it is in sight: "Next: Boat in 40 m", counted from
+    // the racer's front. Its object's Image (the line's box) shows only while there is a line.
     WeakRef<Text> nextSign;
     float sightDistance = 120.0f;  // metres ahead in which a sign counts as seen
 
@@ -38,7 +40,11 @@ private:
     int shownLevel_ = -1;
     std::vector<WeakRef<const ZoneSign>> signs_;  // the level's signs, gathered when it starts
     const ZoneSign* shownSign_ = nullptr;  // what the sign line says now (only compared)
-    int shownMetres_ = -1;
+    // Never a reading: the first one after a level starts is always shown (the box too).
+    static constexpr int kNothingShown = -1000000;
+    int shownMetres_ = kNothingShown;
+    WeakRef<const PlayerController> racer_;  // the racer the offset below belongs to
+    float frontOffset_ = 0.0f;  // from the racer's centre to its front, along the track
 
     void readNextSign(float racerZ);
 };

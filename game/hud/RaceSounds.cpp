@@ -1,6 +1,8 @@
 #include "game/hud/RaceSounds.h"
 
+#include "engine/audio/AudioClipField.h"
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
 #include "game/forms/PlayerStates.h"
 #include "game/level/GameManager.h"
@@ -13,6 +15,7 @@ namespace mr::game {
 void RaceSounds::describe(TypeBuilder<RaceSounds>& t) {
     t.field("gameplay", &RaceSounds::gameplay)
         .field("startSound", &RaceSounds::startSound)
+        .field(audioClipField("finishJingle", &RaceSounds::finishJingle))
         .field("idlePitch", &RaceSounds::idlePitch)
         .field("pitchPerSpeed", &RaceSounds::pitchPerSpeed);
 }
@@ -43,6 +46,11 @@ void RaceSounds::Update() {
         form_ = controller->GetCurrent_Player();
     }
     racing_ = racing;
+    const bool won = screen && screen->once && screen->levelCompletePanel && screen->levelCompletePanel->activeInHierarchy();
+    if (won && !cheered_) {
+        cheered_ = true;
+        if (AudioSource* source = startSound.get(); source && finishJingle) source->PlayOneShot(finishJingle);
+    }
     if (!racing) return;
 
     // A paused or failed race stands still: so does its engine.

@@ -1,5 +1,7 @@
 #include "game/hud/RunSummary.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 #include <string>
 
 namespace mr::game {

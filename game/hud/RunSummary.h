@@ -3,7 +3,7 @@
 // zones the racer met in a wrong form.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Text.h"
 #include "game/hud/WrongFormCue.h"
 

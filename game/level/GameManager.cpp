@@ -1,5 +1,6 @@
 #include "game/level/GameManager.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelController.h"
 #include "game/player/PlayerController.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Saturating.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelController.h"
@@ -96,6 +97,7 @@ void GamePlay::winGame() {
     setActive(innerPanel, false);
     setActive(levelCompletePanel, true);
     Invoke("ShowInter", 0.4f);
+    wonLevel_ = constant::currentLevel;
     setValue();
 }
 
@@ -125,7 +127,11 @@ void GamePlay::ShowInter() {
 
 void GamePlay::Change_Players(int player_no) {
     log().info(std::string("....") + (constant::isStopTochangeRequired ? "True" : "False"));
-    if (constant::isStopTochangeRequired && !getNumberequired(player_no)) return;
+    if (constant::isStopTochangeRequired && !getNumberequired(player_no)) {
+        ++refusedPresses_;
+        lastRefusedForm_ = player_no;
+        return;
+    }
     if (GameManager* registry = GameManager::get()) {
         if (PlayerController* controller = registry->playerController.get()) controller->SetCurrent_Player(player_no);
     }
@@ -170,21 +176,27 @@ void GamePlay::Restartbtn() {
     setActive(restartLoadingPanel, true);
 }
 
+void GamePlay::askForRating() {
+    if (wonLevel_ <= 0) return;
+    const std::int32_t level = wonLevel_;
+    wonLevel_ = 0;
+    if (services::VornUtility* facade = services::VornUtility::Instance(engine())) facade->ShowRateUsDialog(level);
+}
+
 void GamePlay::nextbtnpressed() {
     click();
+    askForRating();
     engine().time().setTimeScale(1.0f);
     setActive(restartLoadingPanel, true);
 }
 
 void GamePlay::homebtnpressed() {
     click();
+    askForRating();
     engine().time().setTimeScale(1.0f);
     setActive(loadingPanel, true);
 }
 
-int GamePlay::randomRange(int from, int to) {
-    if (to <= from) return from;
-    return std::uniform_int_distribution<int>(from, to - 1)(random_);
-}
+int GamePlay::randomRange(int from, int to) { return engine().random().range(from, to); }
 
 }  // namespace mr::game

@@ -5,10 +5,9 @@
 // player at the last checkpoint.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 namespace mr::game {
@@ -49,11 +48,22 @@ public:
     void nextbtnpressed();
     void homebtnpressed();
 
+    // Form presses a decision zone refused since the screen opened (the cue that tells the
+    // player watches it), and the form number last refused.
+    int refusedPresses() const { return refusedPresses_; }
+    int lastRefusedForm() const { return lastRefusedForm_; }
+
 private:
-    // A uniform integer in [from, to); `from` when the range is empty.
+    // Hands the level just won to the facade's rating trigger, once, as the player leaves the
+    // won panel: by then its interstitial and rewarded video are over.
+    void askForRating();
+    std::int32_t wonLevel_ = 0;  // the level this screen won; 0 before a win and once asked
+
+    // A uniform integer in [from, to) from the engine's random source; `from` when the range is empty.
     int randomRange(int from, int to);
 
-    std::minstd_rand random_{std::random_device{}()};
+    int refusedPresses_ = 0;
+    int lastRefusedForm_ = -1;
 };
 
 }  // namespace mr::game

@@ -1,6 +1,7 @@
 #include "game/level/LevelController.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/level/GameManager.h"
 #include "game/player/PlayerController.h"
 

@@ -1,6 +1,7 @@
 #include "game/player/CameraFollow.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -19,7 +20,8 @@ void CameraFollow::describe(TypeBuilder<CameraFollow>& t) {
         .field("distance", &CameraFollow::distance)
         .field("height", &CameraFollow::height)
         .field("damping", &CameraFollow::damping)
-        .field("rotationDamping", &CameraFollow::rotationDamping);
+        .field("rotationDamping", &CameraFollow::rotationDamping)
+        .field("lookAhead", &CameraFollow::lookAhead);
 }
 
 glm::vec3 CameraFollow::wantedPosition(const glm::vec3& position, const glm::vec3& forward) const {
@@ -42,9 +44,10 @@ void CameraFollow::LateUpdate() {
     const float dt = engine().time().deltaTime();
     Transform& self = transform();
     const glm::vec3 targetPosition = followed->transform().position();
-    const glm::vec3 wanted = wantedPosition(targetPosition, followed->transform().forward());
+    const glm::vec3 forward = followed->transform().forward();
+    const glm::vec3 wanted = wantedPosition(targetPosition, forward);
     const glm::quat current = self.rotation();
-    const glm::quat wantedRotation = lookRotation(wanted, targetPosition, current);
+    const glm::quat wantedRotation = lookRotation(wanted, targetPosition + forward * lookAhead, current);
 
     const float t = std::clamp(dt * damping, 0.0f, 1.0f);
     const glm::vec3 position = self.position();

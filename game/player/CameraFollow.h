@@ -3,7 +3,7 @@
 // should be. Runs after every other per-frame update, so it sees the target's final pose.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -19,6 +19,9 @@ public:
     float height = 2.0f;            // above the target, along world up
     float damping = 5.0f;           // position easing rate, per second
     float rotationDamping = 10.0f;  // rotation easing rate, per second
+    // How far ahead of the target, along its forward direction, the camera looks (0: at the
+    // target itself). Looking ahead shows the road coming, not the ground under the racer.
+    float lookAhead = 0.0f;
 
     void LateUpdate() override;
 

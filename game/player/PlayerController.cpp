@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/player/CharacterMovement.h"
@@ -71,8 +72,20 @@ void PlayerController::Make_Decision(AvailableState available, bool isStop,
     }
 }
 
+void PlayerController::noteAcceptingZone(float alongZ) {
+    const PlayerStates* form = currentPlayer.get();
+    if (!form) return;
+    if (acceptedForm_ != form || alongZ > acceptedAlong_) acceptedAlong_ = alongZ;
+    acceptedForm_ = form;
+}
+
+bool PlayerController::acceptedAhead(float alongZ) const {
+    return acceptedForm_ && acceptedForm_ == currentPlayer.get() && acceptedAlong_ > alongZ;
+}
+
 void PlayerController::Reverse_Decision() {
     zoneCall_ = {};
+    acceptedForm_ = nullptr;
     PlayerStates* form = currentPlayer.get();
     if (!form) return;
     log().info("Revert Speed");

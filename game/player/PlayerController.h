@@ -5,15 +5,17 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "game/AvailableState.h"
-#include "game/Player_Rotation.h"
 #include "game/forms/PlayerStates.h"
+#include "game/Player_Rotation.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace mr::game {
+
+class TriggerPlayer;
 
 // What the zone holding the racer made of its form on the last physics step, for the cues the
 // player sees and hears; None outside zones.
@@ -22,6 +24,7 @@ enum class ZoneVerdict { None, Faster, Slower, Stopped };
 struct ZoneCall {
     ZoneVerdict verdict = ZoneVerdict::None;
     AvailableState demanded = AvailableState::MAN;
+    const TriggerPlayer* zone = nullptr;  // the zone that made it (only compared)
 };
 
 class PlayerController : public Behaviour {
@@ -52,9 +55,19 @@ public:
     void EnableAudioSorce();
 
     const ZoneCall& lastZoneCall() const { return zoneCall_; }
+    // The zone whose decision was the last one made (zones name themselves after deciding).
+    void attributeLastCall(const TriggerPlayer* zone) { zoneCall_.zone = zone; }
+
+    // A racer straddles two zones for the length of its body. The zone it is entering decides
+    // then: once a zone further along the track (`alongZ`, the zone's position on the track)
+    // takes the active form, the zones behind it no longer slow or stop that form.
+    void noteAcceptingZone(float alongZ);
+    bool acceptedAhead(float alongZ) const;
 
 private:
     ZoneCall zoneCall_;
+    const PlayerStates* acceptedForm_ = nullptr;  // the form a zone took, while it holds (only compared)
+    float acceptedAlong_ = 0.0f;
 };
 
 }  // namespace mr::game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/player/CharacterMovement.h"
 
 namespace mr::game {

@@ -2,8 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
 #include "game/level/GameManager.h"
+#include "game/forms/PlayerStates.h"
 #include "game/player/PlayerController.h"
 
 namespace mr::game {
@@ -24,14 +26,28 @@ void TriggerPlayer::OnTriggerStay(Collider& other) {
         constant::currentplaynumbertoenable = requiredPlayer;
         constant::isStopTochangeRequired = true;
     }
-    if (GameManager* registry = GameManager::get()) {
-        if (PlayerController* controller = registry->playerController.get()) {
-            controller->Make_Decision(state, isStop, rotations, notRequired);
-        }
+    GameManager* registry = GameManager::get();
+    PlayerController* controller = registry ? registry->playerController.get() : nullptr;
+    if (!controller) return;
+    const PlayerStates* form = controller->GetCurrent_Player();
+    const float along = transform().position().z;
+    if (form && form->Current_Player == state) {
+        passed_ = true;
+        controller->noteAcceptingZone(along);
+    } else if (controller->acceptedAhead(along)) {
+        // Half in the next zone in the form that one wants: a player who switched as the HUD
+        // said is not held back by the zone being left.
+        return;
     }
+    // A stopping zone stops a wrong form that comes to it; one the racer has already passed in
+    // the right form only slows a form taken inside it, so an early switch never parks the racer
+    // in the blocker.
+    controller->Make_Decision(state, isStop && !passed_, rotations, notRequired);
+    controller->attributeLastCall(this);
 }
 
-void TriggerPlayer::OnTriggerExit(Collider& /*other*/) {
+void TriggerPlayer::OnTriggerExit(Collider& other) {
+    if (other.gameObject().CompareTag("Player")) passed_ = false;
     if (GameManager* registry = GameManager::get()) {
         if (PlayerController* controller = registry->playerController.get()) controller->Reverse_Decision();
     }

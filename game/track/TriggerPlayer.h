@@ -3,7 +3,7 @@
 // in the demanded form and otherwise slows down or stops; a decision zone also limits the form
 // buttons to a list of form numbers while the player is inside.
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "game/AvailableState.h"
 #include "game/Player_Rotation.h"
 
@@ -25,6 +25,13 @@ public:
 
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+
+    // The racer has been in this zone in the form it demands since it last came in: a stopping
+    // zone's way is open to it then (see OnTriggerStay).
+    bool passed() const { return passed_; }
+
+private:
+    bool passed_ = false;
 };
 
 }  // namespace mr::game

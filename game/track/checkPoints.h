@@ -2,7 +2,7 @@
 // A checkpoint: when the player passes it, the level's respawn point moves here.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr::game {
 

@@ -1,6 +1,7 @@
 #include "menus/decor/FPSDisplay.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // A pulse of a button's size: a fixed step of 0.01 per frame, turning below 0.9 and above 1.0,
 // so the size swings between about 0.89 and 1.01 and never settles.
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr::menus {
 

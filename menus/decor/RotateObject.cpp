@@ -1,6 +1,7 @@
 #include "menus/decor/RotateObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace mr::menus {
 

@@ -2,7 +2,7 @@
 // Turns its object about its own axes at x, y, z degrees per second per unit of speed, on real
 // frame time, so a prop keeps turning while the game is paused.
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr::menus {
 

@@ -1,9 +1,12 @@
 #include "menus/levelcomplete/sortCoinsRewardedChecked.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Saturating.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
+#include "menus/levelcomplete/CoinPayout.h"
 #include "menus/shop/showcoins.h"
 #include "services/VornUtility.h"
 
@@ -24,6 +27,40 @@ struct Zone {
 };
 constexpr Zone kZones[] = {{"X2", 2}, {"X3", 3}, {"X5", 5}, {"X4", 4}};
 
+// A video that has not come on screen this long after the press is taken as not shown.
+constexpr double kOpenWaitSeconds = 3.0;
+// The rewarded-video placement hands the reward over in the first frame after the close; a
+// close with no payout one frame later was a close before the reward.
+constexpr int kFramesToHearTheReward = 2;
+constexpr double kRetrySeconds = 1.0;
+
+void refreshCoinDisplays(Engine& engine) {
+    for (showcoins* display : engine.FindObjectsOfType<showcoins>()) {
+        if (display) display->SetCoins();
+    }
+}
+
+void logHeld(Log& log, const CoinPayout& paid, std::int32_t stake) {
+    if (!paid.heldAtLimit) return;
+    log.error("Coins: a balance plus " + std::to_string(stake) + " would overflow; held at " +
+              std::to_string(std::numeric_limits<std::int32_t>::max()));
+}
+
+// The reward of a video whose panel has gone: it was watched, so the stake fixed at the press
+// is owed all the same.
+void payWithoutPanel(Engine& engine, std::int32_t stake) {
+    const CoinPayout paid = payCoins(engine.prefs(), stake);
+    logHeld(engine.log(), paid, stake);
+    if (!paid.stored) {
+        engine.log().error("Coins: " + std::to_string(stake) + " coins of a watched video could not be stored (" + paid.problem +
+                           "); its panel has closed");
+        return;
+    }
+    engine.log().info("Coins: " + std::to_string(stake) + " coins of a video watched after its panel closed; balance " +
+                      std::to_string(paid.balance));
+    refreshCoinDisplays(engine);
+}
+
 }  // namespace
 
 void sortCoinsRewardedChecked::describe(TypeBuilder<sortCoinsRewardedChecked>& t) {
@@ -36,16 +73,60 @@ void sortCoinsRewardedChecked::describe(TypeBuilder<sortCoinsRewardedChecked>& t
         .event("onRewardedGiven", &S::onRewardedGiven)
         .field("total", &S::total)
         .field("onceNextCall", &S::onceNextCall)
+        .field("notice", &S::notice)
         .handler("showRewarded", &S::showRewarded)
         .handler("nextbtnpressed", &S::nextbtnpressed)
-        .handler("EnableDisableRewardedbtn", &S::EnableDisableRewardedbtn)
-        .handler("setcoinmuliple", &S::setcoinmuliple)
-        .handler("OnRewardedComplete2x", &S::OnRewardedComplete2x);
+        // Its own steps: bound or called from outside, they would pay or show without a video.
+        .privateHandler("EnableDisableRewardedbtn", &S::EnableDisableRewardedbtn)
+        .privateHandler("setcoinmuliple", &S::setcoinmuliple)
+        .privateHandler("OnRewardedComplete2x", &S::OnRewardedComplete2x);
 }
 
 void sortCoinsRewardedChecked::OnEnable() {
     isRewardePressed = false;
     EnableDisableRewardedbtn(true);
+}
+
+void sortCoinsRewardedChecked::OnDisable() {
+    watch_ = VideoWatch::None;
+    if (!payoutOwed_) return;
+    // The last chance to keep a watched reward the store refused so far.
+    OnRewardedComplete2x();
+    if (payoutOwed_) {
+        log().error("Coins: " + std::to_string(total) + " coins of a watched video could not be stored; the panel closed");
+        payoutOwed_ = false;
+    }
+}
+
+void sortCoinsRewardedChecked::Update() {
+    if (payoutOwed_ && engine().time().unscaledTime() >= retryAt_) OnRewardedComplete2x();
+    watchVideo();
+}
+
+void sortCoinsRewardedChecked::watchVideo() {
+    if (watch_ == VideoWatch::None) return;
+    services::VornUtility* facade = services::VornUtility::Instance(engine());
+    const bool onScreen = facade && facade->AdShowingAtTheMoment.load();
+    switch (watch_) {
+    case VideoWatch::None: return;
+    case VideoWatch::Asked:
+        if (onScreen) {
+            watch_ = VideoWatch::OnScreen;
+            say("");
+        } else if (engine().time().unscaledTime() - askedAt_ > kOpenWaitSeconds) {
+            videoMissed(kNoVideo);
+        }
+        return;
+    case VideoWatch::OnScreen:
+        if (!onScreen) {
+            watch_ = VideoWatch::Closed;
+            framesSinceClose_ = 0;
+        }
+        return;
+    case VideoWatch::Closed:
+        if (++framesSinceClose_ >= kFramesToHearTheReward) videoMissed(kWatchToTheEnd);
+        return;
+    }
 }
 
 void sortCoinsRewardedChecked::OnTriggerStay2D(Collider2D& other) {
@@ -63,7 +144,8 @@ void sortCoinsRewardedChecked::OnTriggerStay2D(Collider2D& other) {
 }
 
 void sortCoinsRewardedChecked::setcoinmuliple(std::int32_t muliple) {
-    total = muliple * constant::gameplaycoinConter;
+    // The base is settable from outside (the driver, stored scene data): no overflow.
+    total = mulSaturated(muliple, constant::gameplaycoinConter);
     if (Text* text = cointxt.get()) text->setText(std::to_string(total));
 }
 
@@ -78,41 +160,72 @@ void sortCoinsRewardedChecked::stopPointer() {
     }
 }
 
+void sortCoinsRewardedChecked::say(const std::string& line) {
+    if (Text* text = notice.get()) text->setText(line);
+}
+
 void sortCoinsRewardedChecked::showRewarded() {
+    if (payoutOwed_) return;  // already watched; the coins are on their way to the store
     services::VornUtility* facade = services::VornUtility::Instance(engine());
-    if (!facade || !facade->isRewardedVideoAvailable()) return;
+    if (!facade || !facade->isRewardedVideoAvailable()) {
+        say(kNoVideo);
+        return;
+    }
     stopPointer();
     isRewardePressed = true;
+    watch_ = VideoWatch::Asked;
+    askedAt_ = engine().time().unscaledTime();
+    say("");
     WeakRef<sortCoinsRewardedChecked> self(this);
+    Engine* game = &engine();
+    const std::int32_t stake = total;
     facade->showRewardedVideoAds(
-        [self] {
-            // The panel may be gone by the time the video closes.
-            if (sortCoinsRewardedChecked* s = self.get()) s->OnRewardedComplete2x();
+        [self, game, stake] {
+            if (sortCoinsRewardedChecked* s = self.get()) {
+                s->collect(stake);
+            } else {
+                payWithoutPanel(*game, stake);
+            }
         },
-        nullptr);
+        [self] {
+            if (sortCoinsRewardedChecked* s = self.get()) s->videoMissed(kNoVideo);
+        });
+}
+
+void sortCoinsRewardedChecked::collect(std::int32_t stake) {
+    total = stake;
+    OnRewardedComplete2x();
+}
+
+void sortCoinsRewardedChecked::videoMissed(const char* why) {
+    watch_ = VideoWatch::None;
+    say(why);
 }
 
 void sortCoinsRewardedChecked::OnRewardedComplete2x() {
     onceNextCall = false;
+    watch_ = VideoWatch::None;
     EnableDisableRewardedbtn(false);
     stopPointer();
-    Preferences& prefs = engine().prefs();
-    const std::int64_t balance = prefs.GetInt(constant::coins, 0);
-    // The new balance is one write: a crash before it loses this reward only, never the balance.
-    std::int64_t raised = balance + total;
-    if (raised > std::numeric_limits<std::int32_t>::max()) {
-        log().error("Coins: a balance of " + std::to_string(balance) + " plus " + std::to_string(total) +
-                    " would overflow; held at " + std::to_string(std::numeric_limits<std::int32_t>::max()));
-        raised = std::numeric_limits<std::int32_t>::max();
+    const CoinPayout paid = payCoins(engine().prefs(), total);
+    logHeld(log(), paid, total);
+    if (!paid.stored) {
+        // The video was watched: the reward stays owed and is tried again, and the panel says so
+        // instead of showing a balance that was not kept.
+        if (!payoutOwed_) {
+            log().error("Coins: " + std::to_string(total) + " coins could not be stored (" + paid.problem + "); trying again");
+        }
+        payoutOwed_ = true;
+        retryAt_ = engine().time().unscaledTime() + kRetrySeconds;
+        // The reason is in the log; the panel's line stays short enough for its width.
+        say("Your " + std::to_string(total) + " coins cannot be stored yet; trying again");
+        return;
     }
-    if (raised < balance) raised = balance;  // a negative stake never lowers the balance
-    total = static_cast<std::int32_t>(raised);
-    prefs.SetInt(constant::coins, total);
-    prefs.Save();
-    if (Text* text = cointxt.get()) text->setText(std::to_string(prefs.GetInt(constant::coins, 0)));
-    for (showcoins* display : engine().FindObjectsOfType<showcoins>()) {
-        if (display) display->SetCoins();
-    }
+    payoutOwed_ = false;
+    say("");
+    total = paid.balance;
+    if (Text* text = cointxt.get()) text->setText(std::to_string(engine().prefs().GetInt(constant::coins, 0)));
+    refreshCoinDisplays(engine());
     onRewardedGiven.invoke();
 }
 

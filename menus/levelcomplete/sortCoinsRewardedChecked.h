@@ -3,9 +3,13 @@
 // a zone tagged "X2".."X5" the stake is the level's base coin count times that multiplier; the
 // video button freezes the pointer and asks the services layer for a rewarded video, and the
 // video's reward adds the stake to the stored balance. The only way the game pays coins.
+//
+// The stake is fixed at the press: a video that rewards after the panel has gone (the next
+// button pressed under it) still pays it. A payout the store cannot take is kept and retried,
+// and the panel says so; a video that does not show or is closed before its end says that too.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/Text.h"
@@ -26,8 +30,15 @@ public:
     Event onRewardedGiven;           // raised after a payout
     std::int32_t total = 0;          // the stake; after a payout the new balance
     bool onceNextCall = false;       // set by the next button, cleared by a payout
+    WeakRef<Text> notice;            // why nothing was paid (yet); optional
+
+    // Shown in `notice`.
+    static constexpr const char* kNoVideo = "No video right now";
+    static constexpr const char* kWatchToTheEnd = "Watch to the end to collect";
 
     void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
     void OnTriggerStay2D(Collider2D& other) override;
 
     // The video button: freezes the multiplier and asks for a rewarded video.
@@ -36,11 +47,24 @@ public:
     void nextbtnpressed();
 
 private:
+    // Where the video asked for stands, as far as the panel can see it.
+    enum class VideoWatch { None, Asked, OnScreen, Closed };
+
     void EnableDisableRewardedbtn(bool state);
     void setcoinmuliple(std::int32_t muliple);
     void stopPointer();
     // The reward of a watched video (the services layer calls it on the frame loop).
     void OnRewardedComplete2x();
+    void collect(std::int32_t stake);
+    void videoMissed(const char* why);
+    void watchVideo();
+    void say(const std::string& line);
+
+    VideoWatch watch_ = VideoWatch::None;
+    double askedAt_ = 0.0;
+    int framesSinceClose_ = 0;
+    bool payoutOwed_ = false;  // watched, but the store did not take the coins yet
+    double retryAt_ = 0.0;
 };
 
 }  // namespace mr::menus

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
 #include "screens/sound/soundManager.h"
 

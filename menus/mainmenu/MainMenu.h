@@ -4,7 +4,7 @@
 // stored progress; the level buttons write the chosen level into the shared game state.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <string>
 

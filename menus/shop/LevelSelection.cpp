@@ -1,6 +1,7 @@
 #include "menus/shop/LevelSelection.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // The level panel's list: one entry per level, each shown in its unlocked or its locked look.
 // Level n sits at index n of both lists (index 0 is not a level).
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "screens/SceneRefs.h"
 
 #include <cstdint>

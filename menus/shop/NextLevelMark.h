@@ -2,7 +2,7 @@
 // Marks, on the level list, the level that the next race will play: the gameplay screen always
 // starts the stored level, whichever level button is pressed, so the list says which one that is.
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "screens/SceneRefs.h"
 
 namespace mr::menus {

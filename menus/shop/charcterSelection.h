@@ -5,7 +5,7 @@
 // when it is unlocked.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/Text.h"
 #include "screens/SceneRefs.h"

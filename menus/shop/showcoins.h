@@ -2,7 +2,7 @@
 // A text that shows the stored coin balance, when enabled and on SetCoins.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Text.h"
 
 namespace mr::menus {

@@ -4,7 +4,7 @@
 // the one to play.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <cstdint>
 

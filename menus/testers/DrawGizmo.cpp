@@ -1,6 +1,7 @@
 #include "menus/testers/DrawGizmo.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace mr::menus {
 

@@ -3,7 +3,7 @@
 // in the scene view of the window front end (its debug view), never in the game's picture.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/render/Gizmos.h"
 
 namespace mr::menus {

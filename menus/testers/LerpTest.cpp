@@ -1,6 +1,7 @@
 #include "menus/testers/LerpTest.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

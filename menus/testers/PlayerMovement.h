@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr::menus {
 

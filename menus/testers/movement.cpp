@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace mr::menus {
 

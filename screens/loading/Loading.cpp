@@ -1,6 +1,7 @@
 #include "screens/loading/Loading.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "screens/loading/ServicesStart.h"
 
 #include <algorithm>

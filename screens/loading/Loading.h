@@ -5,7 +5,7 @@
 // fill its bar has in the scene; every other loader starts from an empty bar each time it is shown.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Image.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "screens/sound/soundManager.h"
 
 namespace mr::screens {

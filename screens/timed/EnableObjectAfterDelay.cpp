@@ -1,5 +1,7 @@
 #include "screens/timed/EnableObjectAfterDelay.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 namespace mr::screens {
 
 void EnableObjectAfterDelay::describe(TypeBuilder<EnableObjectAfterDelay>& t) {

@@ -1,7 +1,7 @@
 #pragma once
 // Shows and hides listed objects, each at its own real-time delay after the holder is enabled;
 // on disabling, optionally shows one object.
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "screens/timed/ObjectTimers.h"
 
 namespace mr::screens {

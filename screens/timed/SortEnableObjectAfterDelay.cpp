@@ -1,6 +1,7 @@
 #include "screens/timed/SortEnableObjectAfterDelay.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace mr::screens {
 

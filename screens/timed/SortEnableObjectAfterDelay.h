@@ -4,7 +4,7 @@
 //
 // The events are bound in scene data by position: "PlayEnvents[0]" to "PlayEnvents[15]". A
 // position without a binding holds no event and is skipped.
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Event.h"
 #include "screens/timed/ObjectTimers.h"
 

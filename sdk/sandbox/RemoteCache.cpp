@@ -1,25 +1,26 @@
 #include "sdk/sandbox/RemoteCache.h"
 
 #include "engine/reflect/JsonLimits.h"
+#include "engine/scene/AssetFile.h"
 #include "sdk/sandbox/Scenario.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace mr::sdk {
 
 std::optional<CachedValues> loadRemoteCache(const std::filesystem::path& file, std::string& problem) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "cannot read " + file.string();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return std::nullopt;
+    // Outside input like any other: a link to a device, a FIFO or a huge file is refused at once
+    // instead of stalling the frame loop that reads it.
+    std::string text;
+    std::string why;
+    if (!readAssetFile({}, file, text, why, kMaxRemoteCacheBytes)) {
+        problem = file.string() + " cannot be used (" + why + "); it is ignored and written again on the next fetch";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto parsed = parseJsonText(text.str(), error);
+    auto parsed = parseJsonText(text, error);
     CachedValues cache;
     std::optional<UtcTime> at;
     if (parsed && parsed->is_object() && parsed->contains("fetched_at") && (*parsed)["fetched_at"].is_string()) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ struct CachedValues {
 };
 
 inline constexpr const char* kRemoteCacheFile = "remote-config-cache.json";
+// A fetched answer is at most 256 KiB; its cache, indented, stays well below this.
+inline constexpr std::uintmax_t kMaxRemoteCacheBytes = 4u * 1024u * 1024u;
 
 // Nullopt when there is no usable cache file (missing, unreadable or damaged: a damaged one is
 // reported in `problem`).

@@ -17,7 +17,13 @@ struct Sandbox::Impl {
         core->remoteSource = options.remoteConfigSource;
         core->dataDir = options.dataDir;
         core->events = std::make_unique<EventStore>(options.dataDir.empty() ? std::filesystem::path() : options.dataDir / kAnalyticsFile);
-        if (!core->events->problem().empty()) engine.log().warning("Analytics: " + core->events->problem());
+        core->appVersion = options.appVersion;
+        core->currentLevel = std::move(options.currentLevel);
+        core->context = core->contextNow();
+        if (!core->events->problem().empty()) {
+            engine.log().warning("Analytics: " + core->events->problem() +
+                                 "; events wait in memory (numbered on) and are stored once the file takes writes again");
+        }
     }
     ~Impl() { core->shutdown(); }
 
@@ -50,6 +56,12 @@ RemoteConfig& Sandbox::remoteConfig() { return impl_->remote; }
 Analytics& Sandbox::analytics() { return impl_->analytics; }
 StoreReview& Sandbox::storeReview() { return impl_->review; }
 NativeBridge& Sandbox::nativeBridge() { return impl_->bridge; }
+EventStore& Sandbox::eventStore() { return *impl_->core->events; }
+
+bool Sandbox::remoteFetchInFlight() const {
+    std::lock_guard lock(impl_->core->mutex);
+    return !impl_->core->httpPending.empty();
+}
 
 CallbackThread Sandbox::callbackThread() const {
     std::lock_guard lock(impl_->core->mutex);
@@ -190,6 +202,9 @@ nlohmann::json Sandbox::state() const {
                      {"lastFetch", core.lastFetch},
                      {"fetchWaiting", static_cast<bool>(core.waitingFetch)},
                      {"activations", core.activations},
+                     {"finished", core.fetchesFinished},
+                     {"activated", core.activationsAnswered},
+                     {"inFlight", static_cast<int>(core.httpPending.size())},
                      {"defaults", defaults},
                      {"active", core.active}};
     out["review"] = {{"requests", core.reviewRequests}, {"launches", core.reviewLaunches}, {"sheetShown", core.reviewSheetShown}};
@@ -253,8 +268,8 @@ bool Sandbox::closeTopOverlay() {
     return sdk::closeReviewSheet(core);
 }
 
-std::vector<StoredEvent> Sandbox::analyticsSince(std::int64_t since, std::int64_t* next) const {
-    auto events = impl_->core->events->since(since);
+std::vector<StoredEvent> Sandbox::analyticsSince(std::int64_t since, std::int64_t* next, std::size_t limit) const {
+    auto events = impl_->core->events->since(since, limit);
     if (next) *next = events.empty() ? since : events.back().n;
     return events;
 }

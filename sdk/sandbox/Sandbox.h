@@ -109,8 +109,13 @@ public:
     bool closeTopOverlay();
 
     // Analytics events numbered above `since`, as `morphrace analytics` lists them; `next` gets
-    // the number to ask from next time.
-    std::vector<StoredEvent> analyticsSince(std::int64_t since, std::int64_t* next = nullptr) const;
+    // the number to ask from next time. At most `limit`: ask again from `next` for more.
+    std::vector<StoredEvent> analyticsSince(std::int64_t since, std::int64_t* next = nullptr, std::size_t limit = 100000) const;
+    // The analytics store itself (its install id, launch number, outbox).
+    EventStore& eventStore();
+    // An HTTP fetch of remote values is under way in real time (its answer not yet taken up by
+    // a frame end).
+    bool remoteFetchInFlight() const;
 
     struct Impl;
 

@@ -20,17 +20,15 @@ Core::Core(Engine& e, Scenario s)
 Core::~Core() { shutdown(); }
 
 void Core::shutdown() {
-    std::vector<std::thread> threads;
+    std::vector<HttpPending> http;
     {
         std::lock_guard lock(mutex);
-        threads.swap(fetchThreads);
+        http.swap(httpPending);
     }
-    for (auto& t : threads) {
-        if (t.joinable()) t.join();
-    }
+    // Shut, not joined: an exit never waits on the network.
+    for (auto& h : http) h.fetch->abandon();
     // Destroyed outside the lock: a closure's captures may reach the core as they go.
     std::vector<Item> items;
-    std::vector<HttpDone> done;
     std::map<AdFormat, FormatCounts> counts;
     std::deque<std::function<void(Fill, const std::string&)>> bannerLoads;
     std::function<void(FetchStatus, const std::string&)> fetch;
@@ -41,7 +39,6 @@ void Core::shutdown() {
     {
         std::lock_guard lock(mutex);
         items.swap(timeline);
-        done.swap(httpDone);
         for (auto& [format, c] : formats) counts[format].waiting.swap(c.waiting);
         bannerLoads.swap(waitingBanners);
         fetch.swap(waitingFetch);
@@ -100,15 +97,41 @@ void Core::deliver(std::function<void()> callback) {
     }
 }
 
+EventContext Core::contextNow() const {
+    if (std::this_thread::get_id() != mainThread) return context;
+    EventContext out;
+    out.appVersion = appVersion;
+    out.scene = engine.scenes().GetActiveScene().name;
+    out.level = currentLevel ? currentLevel() : 0;
+    return out;
+}
+
 void Core::frameEnded() {
-    std::vector<HttpDone> finished;
+    std::vector<std::pair<HttpPending, RemoteAnswer>> finished;
     {
         std::lock_guard lock(mutex);
         now = engine.time().realtimeSinceStartup();
         utcNow = engine.time().utcNow();
-        finished.swap(httpDone);
+        context = contextNow();
+        const auto wallNow = std::chrono::steady_clock::now();
+        for (auto it = httpPending.begin(); it != httpPending.end();) {
+            std::optional<RemoteAnswer> answer = it->fetch->answer();
+            if (!answer && wallNow > it->deadline) {
+                // The fetch's own check runs only as bytes arrive; a server that stalls in its
+                // headers is caught here.
+                it->fetch->abandon();
+                answer = RemoteAnswer{};
+                answer->reason = "'" + it->url + "' gave no complete answer within " + std::to_string(it->allowed.count() / 1000) + " s";
+            }
+            if (!answer) {
+                ++it;
+                continue;
+            }
+            finished.emplace_back(std::move(*it), std::move(*answer));
+            it = httpPending.erase(it);
+        }
     }
-    for (auto& f : finished) f.finish();
+    for (auto& [pending, answer] : finished) pending.finish(answer);
     for (int round = 0; round < kMaxRoundsPerFrame; ++round) {
         std::vector<Item> due;
         {

@@ -8,10 +8,12 @@
 #include "sdk/ads/Ads.h"
 #include "sdk/analytics/EventStore.h"
 #include "sdk/core/CallbackDelivery.h"
+#include "sdk/sandbox/RemoteSource.h"
 #include "sdk/sandbox/Scenario.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -155,11 +157,18 @@ struct Core : std::enable_shared_from_this<Core> {
     std::string remoteSource;  // "" scenario, else file or URL
     std::filesystem::path dataDir;
     std::function<void(FetchStatus, const std::string&)> waitingFetch;
-    std::vector<std::thread> fetchThreads;
-    struct HttpDone {
-        std::function<void()> finish;
+    // Fetches from an endpoint, each on a detached thread that holds only its HttpFetch: checked
+    // at each frame end, given up at their deadline and when the core goes, never waited for.
+    struct HttpPending {
+        std::shared_ptr<HttpFetch> fetch;
+        std::string url;
+        std::chrono::steady_clock::time_point deadline;
+        std::chrono::milliseconds allowed{0};
+        std::function<void(const RemoteAnswer&)> finish;
     };
-    std::vector<HttpDone> httpDone;  // finished off-thread fetches, picked up at a frame end
+    std::vector<HttpPending> httpPending;
+    int fetchesFinished = 0;      // fetches whose outcome was handed to the app
+    int activationsAnswered = 0;  // activations whose callback has run
 
     // --- review
     int reviewRequests = 0;
@@ -172,6 +181,11 @@ struct Core : std::enable_shared_from_this<Core> {
 
     // --- analytics
     std::unique_ptr<EventStore> events;
+    std::string appVersion;
+    std::function<std::int32_t()> currentLevel;
+    EventContext context;  // as of the last frame end, for events raised off the main thread
+    // The context now: read live on the main thread, else the last frame end's (lock held).
+    EventContext contextNow() const;
 };
 
 }  // namespace mr::sdk

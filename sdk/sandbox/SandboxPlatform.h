@@ -5,6 +5,7 @@
 #include "sdk/sandbox/Scenario.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ struct SandboxOptions {
     std::string remoteConfigSource;
     // The data directory (remote-value cache, analytics store); empty keeps both in memory.
     std::filesystem::path dataDir;
+    // Context stored with each analytics event: the app's version, and the level the game is on
+    // (read on the main thread at each frame's end; none: 0).
+    std::string appVersion;
+    std::function<std::int32_t()> currentLevel;
 };
 
 class SandboxPlatform final : public Platform {

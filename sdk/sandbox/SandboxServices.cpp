@@ -163,6 +163,7 @@ void finishFetch(const std::shared_ptr<Core>& core, const std::function<void(con
                 saveRemoteCache(core->dataDir / kRemoteCacheFile, {core->remoteSource, core->utcNow, *values}, cacheProblem);
             }
         }
+        ++core->fetchesFinished;
         core->lastFetch = toString(result.status) + std::string(result.fromCache ? " (from the cache)" : "") +
                           (result.reason.empty() ? "" : " (" + result.reason + ")");
     }
@@ -232,22 +233,22 @@ void SandboxRemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::funct
     }
     // Off the frame loop; the answer is picked up at the first frame end after it arrived and
     // after the scenario's latency.
+    const HttpLimits limits;
+    auto fetch = std::make_shared<HttpFetch>();
     std::lock_guard lock(core->mutex);
     const double due = core->clockNow() + sc.latency;
-    // The thread reaches the core by a plain pointer: the core joins it before it goes away.
-    Core* raw = core.get();
-    raw->fetchThreads.emplace_back([raw, source, due, onDone] {
-        RemoteAnswer answer = fetchRemoteUrl(source);
-        std::lock_guard threadLock(raw->mutex);
-        raw->httpDone.push_back({[raw, answer = std::move(answer), due, onDone] {
-            auto c = raw->shared_from_this();
-            const double wait = due - c->engine.time().realtimeSinceStartup();
-            c->schedule(wait > 0 ? wait : 0, [c, answer, onDone] {
-                finishFetch(c, onDone, {answer.ok ? FetchStatus::Succeeded : FetchStatus::Failed, false, answer.reason},
-                            answer.ok ? &answer.values : nullptr);
-            });
-        }});
-    });
+    std::weak_ptr<Core> weak = core;
+    core->httpPending.push_back({fetch, source, std::chrono::steady_clock::now() + limits.deadline, limits.deadline,
+                                 [weak, due, onDone](const RemoteAnswer& answer) {
+                                     auto c = weak.lock();
+                                     if (!c) return;
+                                     const double wait = due - c->engine.time().realtimeSinceStartup();
+                                     c->schedule(wait > 0 ? wait : 0, [c, answer, onDone] {
+                                         finishFetch(c, onDone, {answer.ok ? FetchStatus::Succeeded : FetchStatus::Failed, false, answer.reason},
+                                                     answer.ok ? &answer.values : nullptr);
+                                     });
+                                 }});
+    std::thread([fetch, source, limits] { fetch->run(source, limits); }).detach();
 }
 
 bool completeWaitingFetch(Core& core, FetchStatus status, const std::string& reason) {
@@ -274,10 +275,13 @@ void SandboxRemoteConfig::activate(std::function<void(bool, std::optional<Activa
                 core->active = core->fetched;
             }
         }
-        if (!onDone) return;
         std::optional<ActivateError> e;
         if (error) e = ActivateError{*error};
-        core->deliver([onDone, activated, e] { onDone(activated, e); });
+        core->deliver([core, onDone, activated, e] {
+            if (onDone) onDone(activated, e);
+            std::lock_guard lock(core->mutex);
+            ++core->activationsAnswered;
+        });
     });
 }
 
@@ -306,12 +310,16 @@ void SandboxAnalytics::store(const std::string& name, const std::optional<std::s
         return;
     }
     UtcTime at;
+    EventContext context;
     {
         std::lock_guard lock(core_->mutex);
         at = std::this_thread::get_id() == core_->mainThread ? core_->engine.time().utcNow() : core_->utcNow;
+        context = core_->contextNow();
     }
-    if (!core_->events->append(at, name, param, value)) core_->engine.log().warning("Analytics: " + core_->events->problem());
-    if (auto notice = core_->events->takeDropNotice()) core_->engine.log().warning("Analytics: " + *notice);
+    // A store that cannot take the event keeps it in memory and says so once (the notice), not
+    // once per event.
+    core_->events->append(at, name, param, value, context);
+    if (auto notice = core_->events->takeNotice()) core_->engine.log().warning("Analytics: " + *notice);
 }
 
 // --- store review

@@ -2,8 +2,11 @@
 
 #include "engine/reflect/FieldInfo.h"
 #include "engine/reflect/JsonLimits.h"
+#include "engine/scene/AssetFile.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -20,6 +23,9 @@ using nlohmann::json;
 constexpr double kMaxSeconds = 86400;
 // Largest scenario file read.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
+// Longest text a scenario gives (an error message an SDK hands over): it is logged, often
+// repeatedly, so it stays the size of a message.
+constexpr std::size_t kMaxTextBytes = 4096;
 
 struct Bad {
     std::string message;
@@ -29,6 +35,15 @@ std::string pathOf(const std::string& at, const std::string& key) { return at.em
 
 [[noreturn]] void fail(const std::string& at, const std::string& expected, const json& got) {
     throw Bad{at + ": expected " + expected + ", got " + describeJson(got)};
+}
+
+const std::string& boundedText(const nlohmann::json& v, const std::string& at) {
+    const std::string& text = v.get_ref<const std::string&>();
+    if (text.size() > kMaxTextBytes) {
+        throw Bad{at + ": expected a text of at most " + std::to_string(kMaxTextBytes) + " bytes, got one of " +
+                  std::to_string(text.size())};
+    }
+    return text;
 }
 
 // One key of an object: how to apply its value.
@@ -72,7 +87,7 @@ Key flag(const char* name, bool& out) {
 Key text(const char* name, std::string& out) {
     return {name, [&out](const json& v, const std::string& at) {
                 if (!v.is_string()) fail(at, "a text", v);
-                out = v.get<std::string>();
+                out = boundedText(v, at);
             }};
 }
 
@@ -83,7 +98,7 @@ Key optionalText(const char* name, std::optional<std::string>& out) {
                     return;
                 }
                 if (!v.is_string()) fail(at, "null or a text (the error message)", v);
-                out = v.get<std::string>();
+                out = boundedText(v, at);
             }};
 }
 
@@ -138,7 +153,11 @@ Key paid(const char* name, std::optional<PaidScenario>& out) {
                                   p.currency = c.get<std::string>();
                               }},
                              {"value", [&p](const json& c, const std::string& where) {
-                                  if (!c.is_number_integer()) fail(where, "a whole number (millionths of the currency)", c);
+                                  // 2^64 - 1 is an integer to the reader but no 64-bit signed value.
+                                  if (!c.is_number_integer() ||
+                                      (c.is_number_unsigned() && c.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
+                                      fail(where, "a whole number (millionths of the currency) from -2^63 to 2^63-1", c);
+                                  }
                                   p.value = c.get<std::int64_t>();
                               }}});
                 out = p;
@@ -295,27 +314,22 @@ bool mergeScenario(Scenario& scenario, const json& patch, std::string& error) {
 }
 
 bool mergeScenarioFile(Scenario& scenario, const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return false;
-    }
-    std::string textBytes(kMaxFileBytes + 1, '\0');
-    in.read(textBytes.data(), static_cast<std::streamsize>(textBytes.size()));
-    textBytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (textBytes.size() > kMaxFileBytes) {
-        error = file + ": larger than 1 MiB";
+    std::string textBytes;
+    std::string why;
+    // The guarded reader: a FIFO, a folder or a device is refused at once instead of blocking.
+    if (!readAssetFile({}, file, textBytes, why, kMaxFileBytes)) {
+        error = file + ": cannot be read: " + (why.find("more than") != std::string::npos ? "larger than 1 MiB" : why);
         return false;
     }
     std::string parseError;
-    auto parsed = parseJsonText(textBytes, parseError);
+    auto parsed = parseJsonText(textBytes, parseError, DuplicateKeys::Refused);
     if (!parsed) {
         error = file + ": not usable JSON: " + parseError;
         return false;
     }
-    std::string why;
-    if (!mergeScenario(scenario, *parsed, why)) {
-        error = file + ": " + why;
+    std::string why2;
+    if (!mergeScenario(scenario, *parsed, why2)) {
+        error = file + ": " + why2;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "services/harness/AdCallingSampleScript.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "services/VornUtility.h"
 
 #include <functional>

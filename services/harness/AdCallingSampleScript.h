@@ -4,7 +4,7 @@
 // each ad's outcome in the layer's log. Without a facade instance the facade calls are skipped.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Text.h"
 
 #include "services/SdkTypes.h"

@@ -1,6 +1,7 @@
 #include "services/harness/LogView.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // last, so a tester sees what the services layer answered to each button.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Text.h"
 
 #include <cstddef>

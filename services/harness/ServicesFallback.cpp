@@ -1,5 +1,6 @@
 #include "services/harness/ServicesFallback.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "services/VornUtility.h"
 
 namespace mr::services {

@@ -1,5 +1,6 @@
 #include "services/rating/EmptyStarModel.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "services/rating/RateUSManager.h"
 

@@ -4,7 +4,7 @@
 // star is enabled and removed again when it is disabled; what the scene binds stays.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "services/rating/RateUSManager.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "services/rating/RatingReport.h"
 
 namespace mr::services {

@@ -1,6 +1,7 @@
 #include "services/rating/RateUsOrientationManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace mr::services {
 

@@ -1,6 +1,7 @@
 #include "services/review/VornGooglePlayReviewManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "sdk/core/Platform.h"
 #include "services/VornUtility.h"
 

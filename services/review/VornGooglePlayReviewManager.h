@@ -6,7 +6,7 @@
 // timed routines that wait frame by frame on the store review client.
 #include "engine/core/Routine.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "sdk/review/StoreReview.h"
 #include "services/ports/VornReviewPort.h"
 

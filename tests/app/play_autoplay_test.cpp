@@ -1,13 +1,18 @@
 // `morphrace play --headless --autoplay N` as a player starts it: the bot plays the game's own
 // levels one after another, one line each, then a summary. Across two launches on one data
-// folder the stored level keeps cycling 1 -> 2 -> 1. The soak plays hundreds of levels in one
+// folder the stored level carries on through the campaign. The soak plays hundreds of levels in one
 // process with the invariants checked after every level (500 in the asan build, where leaks and
 // memory errors would show).
 #include "tests/app/DriveProcess.h"
 
+#include "game/constant.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,7 +65,7 @@ long long storedCoins(const std::string& data) {
     return coins;
 }
 
-TEST(PlayAutoplay, BothLevelsAreWonAndTheStoredLevelCyclesAcrossLaunches) {
+TEST(PlayAutoplay, TheFirstLevelsAreWonAndTheStoredLevelCarriesAcrossLaunches) {
     TempDir data;
     const auto first = runMorphrace({"play", "--headless", "--autoplay", "2", "--data-dir", data.path()}, "");
     ASSERT_EQ(first.status, 0) << first.err;
@@ -69,7 +74,7 @@ TEST(PlayAutoplay, BothLevelsAreWonAndTheStoredLevelCyclesAcrossLaunches) {
     EXPECT_EQ(played[0].level, 1);
     EXPECT_EQ(played[0].stored, 2);
     EXPECT_EQ(played[1].level, 2);
-    EXPECT_EQ(played[1].stored, 1);
+    EXPECT_EQ(played[1].stored, 3);
     for (const Played& p : played) {
         EXPECT_EQ(p.outcome, "won");
         EXPECT_GE(p.seconds, 30.0);
@@ -87,14 +92,59 @@ TEST(PlayAutoplay, BothLevelsAreWonAndTheStoredLevelCyclesAcrossLaunches) {
     ASSERT_EQ(second.status, 0) << second.err;
     const auto again = levelLines(second.out);
     ASSERT_EQ(again.size(), 1u) << second.out;
-    EXPECT_EQ(again[0].level, 1) << "the stored level survived the relaunch";
-    EXPECT_EQ(again[0].stored, 2);
+    EXPECT_EQ(again[0].level, 3) << "the stored level survived the relaunch";
+    EXPECT_EQ(again[0].stored, 4);
     EXPECT_EQ(summaryCoins(second.out, 1), again[0].videoCoins) << second.out;
     EXPECT_EQ(storedCoins(data.path()), played[0].videoCoins + again[0].videoCoins) << "the balance grew across launches";
 
     const auto none = runMorphrace({"play", "--headless", "--autoplay", "1", "--video-every", "0"}, "");
     ASSERT_EQ(none.status, 0) << none.err;
     EXPECT_NE(none.out.find("0 videos asked for, 0 coins paid"), std::string::npos) << none.out;
+}
+
+// The shop's prices are set so that fifteen levels with a video on every win buy every character.
+TEST(PlayAutoplay, FifteenLevelsWithAVideoOnEveryWinAffordEveryCharacter) {
+    std::ifstream menu(std::string(MORPHRACE_SOURCE_DIR) + "/assets/scenes/Menu.json");
+    std::stringstream text;
+    text << menu.rdbuf();
+    const auto scene = nlohmann::json::parse(text.str());
+    long long allPrices = -1;
+    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& node) {
+        if (node.is_object()) {
+            if (node.value("type", "") == "charcterSelection") {
+                allPrices = 0;
+                for (const auto& price : node.at("fields").at("prices")) allPrices += price.get<long long>();
+            }
+            for (const auto& [key, value] : node.items()) find(value);
+        } else if (node.is_array()) {
+            for (const auto& value : node) find(value);
+        }
+    };
+    find(scene);
+    ASSERT_GT(allPrices, 0) << "the menu's shop has prices";
+
+    TempDir data;
+    const auto run = runMorphrace({"play", "--headless", "--autoplay", "15", "--video-every", "1", "--data-dir", data.path()}, "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("autoplay: 15 levels, 15 won, 0 failed; 15 videos asked for"), std::string::npos) << run.out;
+    EXPECT_GE(storedCoins(data.path()), allPrices) << run.out;
+}
+
+// Leaving each won level asks the rating trigger with that level; with "UserReviewLevelNo" at its
+// default of 5 the fifth win is the one that opens the dialog.
+TEST(PlayAutoplay, EachWinAsksTheRatingTriggerAndTheFifthOpensTheDialog) {
+    TempDir data;
+    const auto run = runMorphrace({"play", "--headless", "--autoplay", "6", "--data-dir", data.path()}, "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream file(std::string(data.path()) + "/morphrace.log");
+    std::vector<std::string> answers;
+    for (std::string line; std::getline(file, line);) {
+        if (line.find("Vorn: Level Not Matched") != std::string::npos) answers.push_back("not this level");
+        if (line.find("Vorn: Level Matched.Trying to Show Rating Dialog") != std::string::npos) answers.push_back("shown");
+    }
+    const std::vector<std::string> expected = {"not this level", "not this level", "not this level", "not this level", "shown"};
+    ASSERT_GE(answers.size(), expected.size()) << run.out;
+    EXPECT_EQ(std::vector<std::string>(answers.begin(), answers.begin() + 5), expected);
 }
 
 TEST(PlayAutoplay, BadOptionsAreRefusedWithAMessage) {
@@ -118,7 +168,15 @@ TEST(PlayAutoplay, SoakManyLevelsInOneProcess) {
     ASSERT_EQ(played.size(), static_cast<std::size_t>(kSoakLevels));
     for (std::size_t i = 0; i < played.size(); ++i) {
         EXPECT_EQ(played[i].outcome, "won") << "level line " << i;
-        EXPECT_EQ(played[i].level, static_cast<int>(i % 2) + 1) << "level line " << i;
+        // Each level is followed by the next one until the last, which wraps to one of the others.
+        if (i > 0) {
+            const int before = played[i - 1].level;
+            if (before < game::constant::totallevel) {
+                EXPECT_EQ(played[i].level, before + 1) << "level line " << i;
+            } else {
+                EXPECT_LT(played[i].level, game::constant::totallevel) << "level line " << i;
+            }
+        }
     }
     EXPECT_NE(r.out.find("check: ok"), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;

@@ -32,7 +32,7 @@ std::vector<json> drive(const std::vector<json>& requests) {
 json key(const char* name) { return {{"cmd", "input"}, {"key", name}}; }
 json step(int frames) { return {{"cmd", "step"}, {"frames", frames}}; }
 json form() {
-    return {{"cmd", "get"}, {"path", "Characters/Character0/Body"}, {"component", "PlayerController"}, {"field", "currentPlayer"}};
+    return {{"cmd", "get"}, {"path", "Characters/Character1/Body"}, {"component", "PlayerController"}, {"field", "currentPlayer"}};
 }
 json timeScale() { return {{"cmd", "static"}, {"class", "Time"}, {"field", "timeScale"}}; }
 json pausePanelShown() {
@@ -45,10 +45,10 @@ TEST(RaceControls, NumberKeysSelectTheFormButtonsInTheOrderTheyAreDrawn) {
                           key("Alpha0"), step(2), form(),   // tenth button
                           key("Q"), step(2), form(),        // eleventh button
                           key("O"), step(2), form()});      // the last of nineteen
-    EXPECT_EQ(r[4], "Characters/Character0/Body/Boat");
-    EXPECT_EQ(r[7], "Characters/Character0/Body/Bulldozer");
-    EXPECT_EQ(r[10], "Characters/Character0/Body/Cycle");
-    EXPECT_EQ(r[13], "Characters/Character0/Body/Driller");
+    EXPECT_EQ(r[4], "Characters/Character1/Body/Boat");
+    EXPECT_EQ(r[7], "Characters/Character1/Body/Bulldozer");
+    EXPECT_EQ(r[10], "Characters/Character1/Body/Cycle");
+    EXPECT_EQ(r[13], "Characters/Character1/Body/Driller");
 }
 
 TEST(RaceControls, EscapePausesAndResumesAndFocusLossPausesARace) {
@@ -63,7 +63,7 @@ TEST(RaceControls, EscapePausesAndResumesAndFocusLossPausesARace) {
     EXPECT_EQ(r[3], 1.0);
     EXPECT_EQ(r[8], 0.0);
     EXPECT_EQ(r[9], true);
-    EXPECT_EQ(r[12], "Characters/Character0/Body/Car");
+    EXPECT_EQ(r[12], "Characters/Character1/Body/Car");
     EXPECT_EQ(r[15], 1.0);
     EXPECT_EQ(r[16], false);
     EXPECT_EQ(r[19], 0.0) << "focus loss pauses as the pause button does";

@@ -67,10 +67,10 @@ TEST(SandboxLaunch, AnalyticsCommandListsWhatARunStored) {
     const json events = json::parse(listed.out);
     const ProcessResult text = runMorphrace({"analytics", "--data-dir", data.path(), "--since", "0"}, "");
     ASSERT_TRUE(text.exitedZero()) << text.err;
-    // One text line per stored event, numbered as in the JSON.
+    // A header, then one text line per stored event, numbered as in the JSON.
     std::size_t count = 0;
     for (char c : text.out) count += c == '\n';
-    EXPECT_EQ(count, events["events"].size());
+    EXPECT_EQ(count, events["events"].size() + 1);
     EXPECT_EQ(events["next"], events["events"].size());
 }
 

@@ -3,6 +3,7 @@
 // game process on the same folder, and a screenshot that cannot be written; and that its log file
 // stays bounded. Nothing may claim a value as stored that was not stored.
 #include "tests/app/DriveProcess.h"
+#include "tests/app/ReachableByNobody.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,6 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> driveArgs(const TempDir& data) { return {"drive", "--data-dir", data.path(), "--assets", fixtureAssets()}; }
 
@@ -88,8 +82,12 @@ TEST(StoredData, AFolderThatCannotBeWrittenShowsStoredProgressAndSaysItIsNotSave
     test::ChildConditions otherUser;
     otherUser.asNobody = geteuid() == 0;
     if (!otherUser.asNobody) fs::permissions(data.path(), fs::perms::owner_write, fs::perm_options::remove);
+    const ReachableByNobody reachable;
+    if (otherUser.asNobody) {
+        ASSERT_TRUE(test::nobodyCanAccess(reachable.exe(), X_OK)) << "the child cannot run " << reachable.exe();
+    }
 
-    const ProcessResult drive = test::runProgram(MORPHRACE_EXE, driveArgs(data),
+    const ProcessResult drive = test::runProgram(reachable.exe(), {"drive", "--data-dir", data.path(), "--assets", reachable.fixtures()},
                                                  R"({"cmd":"prefs","op":"get_int","key":"Coins"})" "\n"
                                                  R"({"cmd":"prefs","op":"set_int","key":"Coins","value":1})" "\n",
                                                  otherUser);
@@ -98,9 +96,10 @@ TEST(StoredData, AFolderThatCannotBeWrittenShowsStoredProgressAndSaysItIsNotSave
     EXPECT_EQ(replies[0].at("result"), 777) << "stored progress still shows";
     EXPECT_EQ(replies[1].value("code", ""), "io_error") << replies[1];
 
-    const ProcessResult play =
-        test::runProgram(MORPHRACE_EXE, {"play", "--headless", "--autoplay", "1", "--data-dir", data.path()}, "", otherUser);
-    EXPECT_EQ(play.status, 0) << play.err;
+    const ProcessResult play = test::runProgram(
+        reachable.exe(), {"play", "--headless", "--autoplay", "1", "--data-dir", data.path(), "--assets", reachable.assets()}, "", otherUser);
+    EXPECT_EQ(play.status, 1) << "progress played but not kept is a failed run: " << play.err;
+    EXPECT_NE(play.out.find("autoplay: FAILED to save progress after 1 of 1 level ("), std::string::npos) << play.out;
     EXPECT_EQ(play.out.find("stored level"), std::string::npos) << play.out;
     EXPECT_NE(play.out.find("progress NOT saved"), std::string::npos) << play.out;
     EXPECT_NE(play.err.find("morphrace play: progress cannot be saved: "), std::string::npos) << play.err;

@@ -153,7 +153,11 @@ TEST(DriveSandbox, AnalyticsListsStoredEventsFromANumberOn) {
     s.call("logEvent", {"second"});
     const json all = s.ok({{"cmd", "analytics"}});
     ASSERT_EQ(all["events"].size(), 2u);
-    EXPECT_EQ(all["events"][0], (json{{"n", 1}, {"time", "2025-01-01T00:00:00.016Z"}, {"name", "first"}, {"param", nullptr}, {"value", nullptr}}));
+    json first = all["events"][0];
+    EXPECT_EQ(first["install"].get<std::string>().size(), 36u) << "with its context";
+    first.erase("install");
+    EXPECT_EQ(first, (json{{"n", 1}, {"time", "2025-01-01T00:00:00.016Z"}, {"name", "first"}, {"param", nullptr}, {"value", nullptr},
+                           {"launch", 1}, {"version", ""}, {"scene", ""}, {"level", 0}}));
     EXPECT_EQ(all["next"], 2);
     const json later = s.ok({{"cmd", "analytics"}, {"since", 1}});
     ASSERT_EQ(later["events"].size(), 1u);

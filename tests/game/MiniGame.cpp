@@ -37,6 +37,7 @@ const char* const kPanels[] = {"InnerPanel",    "StartPanel",   "PausePanel",   
 MiniGame::MiniGame(MiniGameOptions options)
     : options_(std::move(options)), engine_(std::make_unique<Engine>(EngineOptions{false})), runner_(*engine_) {
     constant::restoreInitialValues();
+    constant::totallevel = 2;  // the mini scene holds two levels
     registerGameComponents(*engine_);
     engine_->scenes().setBuildList({{"Gameplay", [this](Engine& e) {
                                          build(e);

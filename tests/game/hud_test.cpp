@@ -1,6 +1,7 @@
 // The race's HUD on the game's own level 1: what the form buttons, the wrong-form hint and the
 // progress bar show as the racer meets a decision zone in a wrong form and then in the right one,
 // and the colours the form buttons paint in each of their looks.
+#include "engine/input/Input.h"
 #include "engine/run/HeadlessRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,6 +12,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/player/PlayerController.h"
+#include "engine/prefs/Preferences.h"
+#include "game/constant.h"
 #include "tests/game/RealScene.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +55,11 @@ void expectPainted(Engine& e, const FormButtons& b, bool standing, const std::st
     }
 }
 
-// Level 1 open, the race started a few frames ago.
+// The hand-made level 1 open (campaign level 7), the race started a few frames ago.
 class RaceHud : public ::testing::Test {
 protected:
     void SetUp() override {
+        scene.engine->prefs().SetInt(constant::unlockLevel, test::kStreetLevel);
         ASSERT_TRUE(scene.open());
         run.step(10);
         gameplay = GameManager::get()->gameplay.get();
@@ -70,6 +74,41 @@ protected:
     GamePlay* gameplay = nullptr;
 };
 
+TEST_F(RaceHud, TheNextSignLineCountsToTheRacersFrontAndItsBoxGoesAfterTheLastSign) {
+    const GameObject& line = *e.findByPath("Canvas/InnerPanel/NextSign");
+    PlayerController& racer = *GameManager::get()->playerController;
+    struct Case {
+        float z;  // the racer's centre
+        const char* text;
+    };
+    // The bike lane begins at 80 and the racer's front is half a metre ahead of its centre.
+    const Case cases[] = {{69.5f, "Next: Bicycle in 10 m"}, {79.5f, "Next: Bicycle in 0 m"}, {720.0f, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        const glm::vec3 at = racer.transform().position();
+        racer.transform().setPosition({at.x, at.y, c.z});
+        run.step(1);
+        EXPECT_EQ(line.GetComponent<Text>()->text, c.text);
+        EXPECT_EQ(line.GetComponent<Image>()->enabled(), *c.text != '\0') << "no empty box";
+    }
+}
+
+TEST(RaceHudStart, ARaceThatBeginsWithNoSignAheadShowsNoEmptyBox) {
+    test::RealScene scene;
+    ASSERT_TRUE(scene.open());
+    Engine& e = *scene.engine;
+    HeadlessRunner run(e);
+    run.step(10);
+    GameManager::get()->gameplay->startbtnPressed();
+    PlayerController& racer = *GameManager::get()->playerController;
+    const glm::vec3 at = racer.transform().position();
+    racer.transform().setPosition({at.x, at.y, 720.0f});  // before the HUD's first frame
+    run.step(2);
+    const GameObject& line = *e.findByPath("Canvas/InnerPanel/NextSign");
+    EXPECT_EQ(line.GetComponent<Text>()->text, "");
+    EXPECT_FALSE(line.GetComponent<Image>()->enabled());
+}
+
 TEST_F(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
     const auto& buttons = *e.findByPath("Canvas/InnerPanel")->GetComponent<FormButtons>();
     const auto& cue = *e.findByPath("Canvas/InnerPanel")->GetComponent<WrongFormCue>();
@@ -81,7 +120,7 @@ TEST_F(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
     // Into the gorge (air wing or helicopter only) as a car.
     PlayerController& racer = *GameManager::get()->playerController;
     racer.transform().setPosition({0.0f, 0.5f, 350.0f});
-    run.step(10);
+    run.step(20);  // a third of a second held back: the zone counts in the summary
     EXPECT_EQ(buttons.lookOf(4), Look::Wanted);
     EXPECT_EQ(buttons.lookOf(1), Look::Wrong);
     EXPECT_EQ(buttons.lookOf(7), Look::Idle) << "the helicopter is allowed here too";
@@ -90,8 +129,22 @@ TEST_F(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
     EXPECT_TRUE(hint.activeSelf());
     EXPECT_EQ(hint.GetComponent<Text>()->text, "Wrong form! Air wing: press 5");
     EXPECT_EQ(cue.wrongCount(), 1);
+    // A gamepad touched: the hint names the pad's button for the form instead.
+    Input& input = *e.findModule<Input>();
+    input.pressButton("PadLeftShoulder");
+    run.step(1);
+    input.releaseButton("PadLeftShoulder");
+    run.step(1);
+    EXPECT_EQ(hint.GetComponent<Text>()->text, "Wrong form! Air wing: press Up");
+    EXPECT_EQ(cue.wrongCount(), 1);
     const float progress = e.findByPath("Canvas/InnerPanel")->GetComponent<RaceProgress>()->progress();
     EXPECT_NEAR(progress, (350.0f - 2.0f) / (766.0f - 2.0f), 0.02f);
+    gameplay->PausebtnPressed();
+    run.step(2);
+    EXPECT_FALSE(hint.activeSelf()) << "the pause panel is not read with the hint under it";
+    gameplay->ResumeBtnPressed();
+    run.step(2);
+    EXPECT_TRUE(hint.activeSelf());
 
     gameplay->Change_Players(4);
     run.step(10);
@@ -154,6 +207,81 @@ TEST_F(RaceHud, TheFormButtonsPaintEveryLookTheyTakeAndFollowChangesToTheirParts
     run.step(2);
     for (int i : {0, 1, 4, 18}) {
         EXPECT_FALSE(formButton(e, i).GetComponent<Button>()->interactable) << "button " << i;
+    }
+}
+
+}  // namespace
+}  // namespace mr::game
+
+namespace mr::game {
+namespace {
+
+// The pad's buttons as the player presses them for form `index`: a shoulder held (or none) and a
+// face or d-pad button tapped.
+struct PadPress {
+    std::string shoulder;
+    std::string face;
+};
+
+PadPress padPressFor(int index) {
+    static const char* faces[] = {"PadA", "PadB", "PadX", "PadY", "PadUp", "PadRight", "PadDown", "PadLeft"};
+    const int layer = index / 8;
+    return {layer == 0 ? "" : layer == 1 ? "PadLeftShoulder" : "PadRightShoulder", faces[index % 8]};
+}
+
+TEST_F(RaceHud, AGamepadReachesEveryFormAndTheKeyLabelsNameItsButtonsWhileItIsUsed) {
+    Input& input = *e.findModule<Input>();
+    const FormButtons& buttons = *e.FindObjectOfType<FormButtons>(true);
+    ASSERT_EQ(static_cast<int>(buttons.buttons.size()), FormButtons::kKeyCount);
+    // From the last form back to the first, so every press changes the form.
+    for (int i = FormButtons::kKeyCount - 1; i >= 0; --i) {
+        const PadPress press = padPressFor(i);
+        SCOPED_TRACE(press.shoulder + " " + press.face);
+        if (!press.shoulder.empty()) input.pressButton(press.shoulder);
+        input.pressButton(press.face);
+        run.step(1);
+        input.releaseButton(press.face);
+        if (!press.shoulder.empty()) input.releaseButton(press.shoulder);
+        run.step(2);
+        EXPECT_EQ(buttons.lookOf(i), Look::Active) << "form " << i;
+        EXPECT_EQ(formButton(e, i).findChild("Key")->GetComponent<Text>()->text, FormButtons::padLabel(i));
+    }
+    // A key typed: the labels name the keys again.
+    input.pressKey("Alpha2");
+    run.step(2);
+    input.releaseKey("Alpha2");
+    run.step(1);
+    EXPECT_EQ(buttons.lookOf(1), Look::Active);
+    for (int i = 0; i < FormButtons::kKeyCount; ++i) {
+        EXPECT_EQ(formButton(e, i).findChild("Key")->GetComponent<Text>()->text, FormButtons::keyLabel(i)) << i;
+    }
+    // Start pauses and resumes as Escape does.
+    for (const bool pausedAfter : {true, false}) {
+        input.pressButton("PadStart");
+        run.step(1);
+        input.releaseButton("PadStart");
+        run.step(1);
+        EXPECT_EQ(gameplay->pausePanel->activeSelf(), pausedAfter);
+    }
+}
+
+TEST(PadMapping, ButtonsOutsideTheMappingSelectNothing) {
+    struct Case {
+        const char* face;
+        bool left, right;
+        int index;
+    };
+    const Case cases[] = {
+        {"PadA", false, false, 0},  {"PadLeft", false, false, 7},  {"PadA", true, false, 8},
+        {"PadLeft", true, false, 15}, {"PadX", false, true, 18}, {"PadY", false, true, -1},
+        {"PadA", true, true, -1},  {"PadStart", false, false, -1}, {"Alpha1", false, false, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormButtons::padIndex(c.face, c.left, c.right), c.index) << c.face << " " << c.left << c.right;
+        if (c.index >= 0) {
+            const PadPress press = padPressFor(c.index);
+            EXPECT_EQ(press.face, c.face);
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// Once a race runs, a frame takes nothing from the heap but the audio log's line for each sound
-// that starts, and nothing from Bullet's allocator (the racer is a body of one sphere, which collides through that shape
+// Once a race runs, a frame takes nothing from the heap, not even for the sounds that start (the
+// audio log and the voices have their room from the start), and nothing from Bullet's allocator (the racer is a body of one sphere, which collides through that shape
 // itself, so a new pair needs no compound child array). Counted on a second race of level 1 in
 // one engine, so that every reusable buffer had its first race to grow.
 #include "bench/AllocationCounter.h"
@@ -74,9 +74,6 @@ Counted raceCounting(Engine& engine, double warmUp) {
     return c;
 }
 
-// Its path and clip name, the log's next block, and a place among the source's one-shots.
-constexpr std::size_t kPerSound = 4;
-
 TEST(RaceAllocations, ASecondRaceOfALevelTakesNothingFromTheHeapPerFrame) {
     BulletCounted hooks;
     test::RealScene scene;
@@ -95,9 +92,8 @@ TEST(RaceAllocations, ASecondRaceOfALevelTakesNothingFromTheHeapPerFrame) {
     const Counted second = raceCounting(e, 2.0);
     ASSERT_TRUE(second.won);
     ASSERT_GT(second.frames, 2000);
-    // A sound that starts keeps a line in the audio log and a voice (see kPerSound);
-    // frames take nothing else.
-    EXPECT_LE(second.byNew, kPerSound * second.sounds)
+    ASSERT_GT(second.sounds, 0u) << "the race plays sounds, so their cost is in the count";
+    EXPECT_EQ(second.byNew, 0u)
         << "operator new calls in " << second.frames << " racing frames with " << second.sounds << " sounds";
     EXPECT_EQ(second.byBullet, 0u) << "Bullet allocations in " << second.frames << " racing frames";
 }

@@ -20,6 +20,7 @@ MenuRig::MenuRig(std::vector<SceneText> scenes, EngineOptions options)
                [](Engine& engine) {
                    installMenus(engine);
                    game::constant::restoreInitialValues();
+                   game::constant::totallevel = 2;  // the rigs' level lists hold two levels
                },
                std::move(options)) {}
 

@@ -101,7 +101,7 @@ TEST_F(RealScenes, ThePlayerBuysACharacterThroughTheShopButtonsAndOpensALevelWit
     Preferences& prefs = engine->prefs();
     EXPECT_EQ(prefs.GetInt("unlocklevel", 0), 1);
     EXPECT_EQ(prefs.GetInt("unlockCharcter1", 0), 1);
-    prefs.SetInt("Coins", 120);
+    prefs.SetInt("Coins", 100);
 
     const std::string shop = "MenuCanvas/CharcterPanel";
     press("MenuCanvas/MainMenuPanel/CharactersButton");
@@ -109,22 +109,22 @@ TEST_F(RealScenes, ThePlayerBuysACharacterThroughTheShopButtonsAndOpensALevelWit
     EXPECT_FALSE(shown("MenuCanvas/MainMenuPanel"));
     EXPECT_EQ(constant::currentPlayer, 1);
     EXPECT_FALSE(shown(shop + "/Details/Details1/Locked/BuyButton")) << "no buy button on an owned character";
-    EXPECT_EQ(at(shop + "/Coins").GetComponent<Text>()->text, "120");
+    EXPECT_EQ(at(shop + "/Coins").GetComponent<Text>()->text, "100");
 
     press(shop + "/NextButton");
-    EXPECT_EQ(at(shop + "/Price/Amount").GetComponent<Text>()->text, "100");
+    EXPECT_EQ(at(shop + "/Price/Amount").GetComponent<Text>()->text, "20");
     EXPECT_EQ(constant::currentPlayer, 1) << "a locked character is not chosen";
     press(shop + "/Details/Details2/Locked/BuyButton");
-    EXPECT_EQ(prefs.GetInt("Coins", -1), 20);
+    EXPECT_EQ(prefs.GetInt("Coins", -1), 80);
     EXPECT_EQ(prefs.GetInt("unlockCharcter2", 0), 1);
     EXPECT_EQ(constant::currentPlayer, 2);
     EXPECT_TRUE(shown(shop + "/Details/Details2/Unlocked"));
-    EXPECT_EQ(at(shop + "/Coins").GetComponent<Text>()->text, "20");
+    EXPECT_EQ(at(shop + "/Coins").GetComponent<Text>()->text, "80");
 
     press(shop + "/NextButton");
     press(shop + "/Details/Details3/Locked/BuyButton");
     EXPECT_TRUE(engine->log().contains("not coins"));
-    EXPECT_EQ(prefs.GetInt("Coins", -1), 20);
+    EXPECT_EQ(prefs.GetInt("Coins", -1), 80);
     EXPECT_TRUE(shown(shop + "/NoCoins")) << "the player is told why nothing happened";
     runner.advance(2.0);
     EXPECT_FALSE(shown(shop + "/NoCoins")) << "and the message goes again";
@@ -171,12 +171,14 @@ TEST_F(RealScenes, TheMenuButtonsLeadBackAndForthAndPlayOpensTheGameplayScene) {
     EXPECT_TRUE(shown("Characters/Character1")) << "opening the shop chose the unlocked character 1";
 }
 
-TEST_F(RealScenes, StraightFromTheMainPanelAFreshInstallPlaysCharacterZeroOnTheStoredLevel) {
+TEST_F(RealScenes, StraightFromTheMainPanelAFreshInstallPlaysTheShopsFirstCharacterOnTheStoredLevel) {
     ASSERT_TRUE(engine->loadSceneNow(1)) << errors();
     press("MenuCanvas/MainMenuPanel/PlayButton");
     ASSERT_TRUE(reach("Gameplay", 3.0)) << errors();
     runner.step();
-    EXPECT_TRUE(shown("Characters/Character0"));
+    // Character number 0 (no shop visit yet) is the shop's first character, not a look of its own.
+    EXPECT_TRUE(shown("Characters/Character1"));
+    EXPECT_FALSE(shown("Characters/Character0"));
     EXPECT_TRUE(shown("Levels/Level1"));
 }
 

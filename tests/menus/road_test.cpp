@@ -58,7 +58,7 @@ TEST(Road, FromAFreshInstallThroughTheShopIntoALevelAndTheBuyOutlivesTheProcess)
     EXPECT_EQ(first.result(char1), 1);
     EXPECT_EQ(first.result(coinsBefore), false);
     EXPECT_EQ(first.result(coinText), "300");
-    EXPECT_EQ(first.result(coinsAfter), 200);
+    EXPECT_EQ(first.result(coinsAfter), 280);
     EXPECT_EQ(first.result(char2), 1);
     EXPECT_EQ(first.result(chosen), 2);
     EXPECT_EQ(first.result(gameplay).value("reached", false), true);
@@ -80,7 +80,7 @@ TEST(Road, FromAFreshInstallThroughTheShopIntoALevelAndTheBuyOutlivesTheProcess)
 
     EXPECT_EQ(second.result(fresh), 0) << "a new process starts from the initial state";
     EXPECT_EQ(second.result(owned), 1);
-    EXPECT_EQ(second.result(coins), 200);
+    EXPECT_EQ(second.result(coins), 280);
     EXPECT_EQ(second.result(unlockedLook).value("activeInHierarchy", false), true);
     EXPECT_EQ(second.result(buyButton).value("activeInHierarchy", true), false) << "nothing to buy twice";
     EXPECT_EQ(second.result(again), 2);

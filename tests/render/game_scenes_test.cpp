@@ -5,16 +5,13 @@
 #include "tests/support/Spy.h"
 
 #include "engine/run/HeadlessRunner.h"
+#include "content/AllComponents.h"
 #include "engine/scene/BuildList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/GameComponents.h"
 #include "game/constant.h"
 #include "game/player/PlayerController.h"
-#include "menus/MenuComponents.h"
-#include "ads/AdsComponents.h"
-#include "services/ServicesComponents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -38,10 +35,7 @@ protected:
         MR_REQUIRE_DISPLAY();
         game::constant::restoreInitialValues();
         engine_ = test::makeQuietEngine();
-        services::registerServicesComponents(*engine_);
-        ads::registerAdsComponents(*engine_);
-        game::registerGameComponents(*engine_);
-        menus::registerMenuComponents(*engine_);
+        content::registerAllComponents(*engine_);
         ASSERT_TRUE(installBuildList(*engine_, assetsDir()));
     }
 
@@ -185,11 +179,11 @@ TEST_F(GameScenesInAWindow, TheWindowsKeysSwitchFormsAndPauseAndFocusLossPauses)
     clickAt(test::rectOf(at("Canvas/StartPanel/StartButton")).centre());
     HeadlessRunner(*engine_).step(2);
     ASSERT_TRUE(game::constant::isGame_Start) << errors();
-    const auto* controller = at("Characters/Character0/Body").GetComponent<game::PlayerController>();
+    const auto* controller = at("Characters/Character1/Body").GetComponent<game::PlayerController>();
     type(SDLK_3);
-    EXPECT_EQ(&controller->GetCurrent_Player()->gameObject(), &at("Characters/Character0/Body/Boat"));
+    EXPECT_EQ(&controller->GetCurrent_Player()->gameObject(), &at("Characters/Character1/Body/Boat"));
     type(SDLK_q);
-    EXPECT_EQ(&controller->GetCurrent_Player()->gameObject(), &at("Characters/Character0/Body/Cycle"));
+    EXPECT_EQ(&controller->GetCurrent_Player()->gameObject(), &at("Characters/Character1/Body/Cycle"));
     type(SDLK_ESCAPE);
     EXPECT_EQ(engine_->time().timeScale(), 0.0f);
     EXPECT_TRUE(at("Canvas/PausePanel").activeInHierarchy());

@@ -1,5 +1,5 @@
-// A race heard through a sound card (SDL's disk driver): the start signal, the engine loop and a
-// form's tone reach the device, and the player's sound switch silences all of it.
+// A race heard through a sound card (SDL's disk driver): the start signal, the engine loop, a
+// form's tone and the finish jingle reach the device, and the player's sound switch silences all of it.
 #include "tests/render/support/DiskDevice.h"
 #include "tests/support/Spy.h"
 
@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "game/GameComponents.h"
 #include "game/constant.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlay.h"
 #include "menus/MenuComponents.h"
 #include "screens/sound/SoundToggle.h"
 #include "render/AudioOutput.h"
@@ -55,6 +57,8 @@ Heard raceOnTheDevice(bool soundOn) {
         run.step(2);
         engine->findModule<Input>()->releaseKey("Alpha3");
         run.step(10);
+        game::GameManager::get()->gameplay->winGame();
+        run.step(10);
         test::letTheDevicePlay();
         for (const AudioEvent& e : engine->findModule<AudioModule>()->events()) heard.clips.insert(e.clip);
     }
@@ -62,11 +66,12 @@ Heard raceOnTheDevice(bool soundOn) {
     return heard;
 }
 
-TEST(RaceSound, StartEngineAndFormSwitchReachTheSoundCard) {
+TEST(RaceSound, StartEngineFormSwitchAndFinishReachTheSoundCard) {
     const Heard on = raceOnTheDevice(true);
     EXPECT_TRUE(on.clips.contains("tone:660:0.35:0.5")) << "the start signal";
     EXPECT_TRUE(on.clips.contains("tone:90:0.5:0.2")) << "the engine loop";
     EXPECT_TRUE(on.clips.contains("tone:140:0.25:0.3")) << "the boat's tone";
+    EXPECT_TRUE(on.clips.contains("notes:523+659+784+1047:0.14:0.45")) << "the finish jingle";
     EXPECT_GT(on.peak, 0.3f);
 }
 

@@ -55,6 +55,11 @@ TEST(SdkOverlays, BannersSitAtTheirPositionAndLeaveClicksAndEscapeToTheGame) {
     EXPECT_EQ(panels[1].max, glm::vec2(720, 500));
     EXPECT_FALSE(sdkOverlayEscape(rig.engine)) << "banners are not closed by the player";
     EXPECT_FALSE(sdkOverlayClick(rig.engine, {360, 1230})) << "nor do they take clicks";
+    ASSERT_TRUE(rig.sandbox->showSample(sdk::AdFormat::Interstitial, "unit-8").ok);
+    rig.frames(1);
+    for (const OverlayPanel& panel : sdkOverlayPanels(rig.engine)) {
+        EXPECT_EQ(panel.fill & 0xFFu, 0xFFu) << panel.title << ": opaque, nothing beneath reads through";
+    }
 }
 
 }  // namespace

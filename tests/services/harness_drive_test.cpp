@@ -50,5 +50,28 @@ TEST(HarnessDrive, AsTheFirstSceneTheButtonsReachTheLayer) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Vorn: Start Method Called."), 1);
 }
 
+// The harness names itself as both the splash and the menu scene: the start-up, whatever its
+// outcome, leaves the harness as it was loaded instead of loading it again.
+TEST(HarnessDrive, ARunStartedInTheHarnessLoadsItOnce) {
+    const std::vector<json> requests = {
+        {{"cmd", "set"}, {"path", "HarnessCanvas"}, {"component", "GameObject"}, {"field", "tag"}, {"value", "FirstLoad"}},
+        {{"cmd", "click"}, {"path", "HarnessCanvas/initAds"}},
+        {{"cmd", "step"}, {"frames", 1800}},
+        {{"cmd", "get"}, {"path", "HarnessCanvas"}, {"component", "GameObject"}, {"field", "tag"}},
+        {{"cmd", "scene"}},
+    };
+    std::string input;
+    for (const json& r : requests) input += r.dump() + "\n";
+    test::TempDir data;
+    const test::ProcessResult run =
+        test::runProgram(MORPHRACE_EXE, {"drive", "--data-dir", data.path(), "--scene", "SampleSceneForAds"}, input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<json> replies = run.replies();
+    ASSERT_EQ(replies.size(), requests.size()) << run.out;
+    for (const json& r : replies) ASSERT_TRUE(r.value("ok", false)) << r.dump();
+    EXPECT_EQ(replies[3].at("result"), "FirstLoad") << "the harness was loaded again";
+    EXPECT_EQ(replies[4].at("result").at("name"), "SampleSceneForAds");
+}
+
 }  // namespace
 }  // namespace mr::services

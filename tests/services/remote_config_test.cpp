@@ -165,6 +165,16 @@ TEST(RemoteFetch, OutOfRangeNumbersKeepTheirLow32BitsAndANegativeIntervalOpensTh
     Remote negative(fetched(sdk::FetchStatus::Succeeded, {{"SDK_adTimerInter", -10}}));
     EXPECT_EQ(negative.rig.facade().adTimerInter, -10);
     EXPECT_TRUE(negative.rig.facade().canShowInterBecauseOfTimeCheck());
+
+    // The interval's negation moves the last-ad time back: the 32-bit extremes must not overflow
+    // on the way (the sanitizer build stops at signed overflow).
+    for (const std::int64_t edge : {std::int64_t{2147483648}, std::int64_t{-2147483648}, std::int64_t{2147483647}}) {
+        SCOPED_TRACE(edge);
+        Remote r(fetched(sdk::FetchStatus::Succeeded, {{"SDK_adTimerInter", edge}}));
+        const std::int32_t interval = r.rig.facade().adTimerInter;
+        EXPECT_EQ(interval, static_cast<std::int32_t>(static_cast<std::uint32_t>(edge)));
+        r.rig.facade().canShowInterBecauseOfTimeCheck();  // reads the moved time without overflow
+    }
 }
 
 TEST(RemoteGetters, ReturnTheCallersDefaultUntilReadyThenTheClientsValueWithALine) {

@@ -55,6 +55,9 @@ TempDir::~TempDir() {
 namespace {
 
 void applyConditions(const ChildConditions& c) {
+    for (const auto& [name, value] : c.environment) {
+        if (value.empty() ? unsetenv(name.c_str()) != 0 : setenv(name.c_str(), value.c_str(), 1) != 0) _exit(125);
+    }
     if (c.fileSizeLimit >= 0) {
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
         const rlimit limit{static_cast<rlim_t>(c.fileSizeLimit), static_cast<rlim_t>(c.fileSizeLimit)};
@@ -67,6 +70,19 @@ void applyConditions(const ChildConditions& c) {
 }
 
 }  // namespace
+
+bool nobodyCanAccess(const std::string& path, int mode) {
+    if (geteuid() != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ChildConditions asNobody;
+        asNobody.asNobody = true;
+        applyConditions(asNobody);
+        _exit(access(path.c_str(), mode) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                          const ChildConditions& conditions) {
@@ -101,7 +117,7 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     return r;
 }
 
-RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& args) {
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outputFile) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> argv{program};
@@ -115,7 +131,8 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
         close(fds[0]);
         close(fds[1]);
         const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
+        const int output = outputFile.empty() ? devnull : open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(output < 0 ? devnull : output, 1);
         dup2(devnull, 2);
         execv(cargs[0], cargs.data());
         _exit(127);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mr::test {
@@ -28,16 +29,23 @@ struct ChildConditions {
     // Run as the unprivileged user "nobody" (only when the tests run as root): folders owned by
     // root with mode 0755 are then read-only for the child.
     bool asNobody = false;
+    // Environment variables set for the child (an empty value unsets the variable).
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                          const ChildConditions& conditions = {});
 
+// Whether the user "nobody" may open `path` for `mode` (access(2)'s R_OK, W_OK, X_OK): false in a
+// checkout under a folder that other users cannot enter, or when the tests do not run as root.
+bool nobodyCanAccess(const std::string& path, int mode);
+
 // A program running beside the test, its standard input a pipe the test holds open (so a
-// `morphrace drive` waits for requests) and its output discarded.
+// `morphrace drive` waits for requests) and its output discarded, or written to `outputFile`
+// for the test to read while it runs.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& program, const std::vector<std::string>& args);
+    RunningProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outputFile = "");
     ~RunningProgram();  // ends the input and waits for the exit
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

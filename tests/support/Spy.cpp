@@ -1,5 +1,7 @@
 #include "tests/support/Spy.h"
 
+#include "engine/reflect/TypeRegistry.h"
+
 namespace mr::test {
 
 void Spy::describe(TypeBuilder<Spy>& t) { t.handler("Ping", &Spy::Ping); }

@@ -29,6 +29,20 @@ struct SphereBoxPair {
     }
 };
 
+struct ColliderSlot;
+
+// The trigger world's dispatcher. A sphere against a box is decided on the spot by the same
+// sums as Bullet's sphere-box algorithm, with no algorithm or contact manifold kept for the
+// pair; other pairs go through Bullet's narrowphase and leave their points in manifolds.
+struct TriggerDispatcher final : btCollisionDispatcher {
+    explicit TriggerDispatcher(btCollisionConfiguration* config);
+    struct Touch {
+        ColliderSlot* a;
+        ColliderSlot* b;
+    };
+    std::vector<Touch> touching;  // found by the last dispatch without a manifold
+};
+
 struct WorldState {
     WorldState();
 
@@ -41,7 +55,7 @@ struct WorldState {
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     // One probe per collider, for trigger overlaps only.
     btDefaultCollisionConfiguration triggerConfig;
-    btCollisionDispatcher triggerDispatcher{&triggerConfig};
+    TriggerDispatcher triggerDispatcher{&triggerConfig};
     btDbvtBroadphase triggerBroadphase;
     btCollisionWorld triggers{&triggerDispatcher, &triggerBroadphase, &triggerConfig};
     TriggerPairFilter filter;

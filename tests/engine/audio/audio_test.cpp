@@ -192,7 +192,14 @@ TEST(AudioClipText, SceneTextsMakeClipsOrSayWhatWasExpected) {
                                       {"tone:440:0", false, 0},        {"tone:440:11", false, 0},
                                       {"tone:abc:1", false, 0},        {"tone:440:1:2", false, 0},
                                       {"tone:440:1:0.5:9", false, 0},  {"boom", false, 0},
-                                      {"", false, 0}};
+                                      {"", false, 0},
+                                      {"notes:523+659+784:0.15:0.4", true, 0.45},
+                                      {"notes:988:0.1", true, 0.1},
+                                      {"notes:523++659:0.1", false, 0},
+                                      {"notes:523+0:0.1", false, 0},
+                                      {"notes:1+2+3+4+5+6+7+8+9:0.1", false, 0},
+                                      {"notes:523:3", false, 0},
+                                      {"notes:523:0.1:1.5", false, 0}};
     auto owner = test::makeQuietEngine();
     Engine& e = *owner;
     auto* source = e.createObject("S").AddComponent<AudioSource>();

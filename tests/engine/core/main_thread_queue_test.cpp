@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace mr::test {
 namespace {
@@ -109,6 +112,70 @@ TEST(MainThreadQueue, WorkOnAComponentIsSkippedOnceTheComponentIsGone) {
     e->frame(0.01);
     EXPECT_EQ(kept.pings, 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Doomed.Ping"), 0);
+    EXPECT_TRUE(e->mainThread().empty());
+}
+
+// The one hand-off of SDK answers: a callback made on the main thread runs its handler there, at
+// once when the SDK answers on the main thread and at the start of the next frame when it answers
+// from a thread of its own, on its own copies of the arguments, and not at all once its target
+// is gone.
+TEST(MainThreadQueue, ACallbackRunsOnTheMainThreadAtOnceOrAtTheNextFrame) {
+    CallLog calls;
+    auto e = makeQuietEngine();
+    GameObject& answered = e->createObject("Answered");
+    Spy& spy = addSpy(answered, calls);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::string> got;  // only the handler writes it, on the main thread
+    bool offMain = false;
+    auto callback =
+        e->mainThread().callbackOnMainThread<const std::string&>(WeakRef<Spy>(&spy), "answer", [&](Spy& target, const std::string& text) {
+            offMain = offMain || std::this_thread::get_id() != mainThread;
+            target.Ping();
+            got.push_back(text);
+        });
+    callback("on the main thread");
+    EXPECT_EQ(got, (std::vector<std::string>{"on the main thread"}));
+
+    std::thread sdk([&] {
+        std::string text = "from the SDK thread";
+        callback(text);
+        text = "changed after the call";
+    });
+    sdk.join();
+    EXPECT_EQ(got, (std::vector<std::string>{"on the main thread"})) << "waits for the next frame";
+    e->frame(0.01);
+    EXPECT_EQ(got, (std::vector<std::string>{"on the main thread", "from the SDK thread"}));
+
+    e->Destroy(answered);
+    e->frame(0.01);
+    std::thread late([&] { callback("after the end"); });
+    late.join();
+    e->frame(0.01);
+    EXPECT_EQ(got, (std::vector<std::string>{"on the main thread", "from the SDK thread"}));
+    EXPECT_FALSE(offMain);
+}
+
+TEST(MainThreadQueue, ACallbackGuardedByAnOwnersTokenIsDroppedOnceTheOwnerEndsAndNamesItsThrow) {
+    auto e = makeQuietEngine();
+    auto owner = std::make_shared<int>(0);
+    auto count = e->mainThread().callbackOnMainThread<int>(std::weak_ptr<int>(owner), "count", [](int& total, int step) { total += step; });
+    auto fail = e->mainThread().callbackOnMainThread<>(std::weak_ptr<int>(owner), "fetch answered",
+                                                       [](int&) { throw std::runtime_error("no network"); });
+    std::thread sdk([&] {
+        count(2);
+        fail();
+    });
+    sdk.join();
+    count(3);
+    EXPECT_EQ(*owner, 3);
+    EXPECT_NO_THROW(e->frame(0.01));
+    EXPECT_EQ(*owner, 5);
+    EXPECT_TRUE(e->log().contains("Main-thread queue: the job 'fetch answered' threw: no network; dropped"));
+
+    std::thread late([&] { count(10); });
+    late.join();
+    owner.reset();
+    EXPECT_NO_THROW(e->frame(0.01));
     EXPECT_TRUE(e->mainThread().empty());
 }
 

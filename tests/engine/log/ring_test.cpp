@@ -71,5 +71,37 @@ TEST(LogCapture, OnceFullItsHeapFollowsTheLinesItKeeps) {
     }
 }
 
+TEST(LogCapture, LongLinesAreBoundedByBytesAndTheNewestAreKept) {
+    // A failure message from outside data, hundreds of kilobytes long, logged again and again.
+    constexpr std::size_t kBudget = 1024 * 1024;
+    Log log(false, Log::kCaptureLimit, kBudget);
+    const std::string huge(900 * 1024, 'm');
+    for (int i = 0; i < 300; ++i) {
+        log.error("banner failed " + std::to_string(i) + ": " + huge);
+        log.info("short " + std::to_string(i));
+    }
+    EXPECT_LE(log.captureTextBytes(), 2 * (kBudget + Log::kCaptureLineBytes + 256));
+    const auto kept = log.since(0);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back().text, "short 299") << "the newest line is kept";
+    EXPECT_EQ(kept.back().n, 599u);
+    for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_LT(kept[i - 1].n, kept[i].n) << "oldest first";
+    bool sawCut = false;
+    for (const LogLine& line : kept) {
+        EXPECT_LE(line.text.size(), Log::kCaptureLineBytes + 64);
+        if (line.text.find("banner failed 299: ") == 0) {
+            sawCut = line.text.find("more bytes not kept]") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(sawCut) << "a cut line says it was cut";
+    EXPECT_TRUE(log.contains("short 299"));
+    EXPECT_FALSE(log.contains("short 0")) << "old lines made way for the budget";
+
+    // Short lines after the flood fill the ring again by count, not by the old bytes.
+    for (int i = 0; i < 2000; ++i) log.info("after " + std::to_string(i));
+    EXPECT_TRUE(log.contains("after 0"));
+    EXPECT_EQ(log.since(0).back().text, "after 1999");
+}
+
 }  // namespace
 }  // namespace mr

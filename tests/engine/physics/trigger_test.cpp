@@ -297,6 +297,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, Physics2DOrder,
                                            Order2DCase{"x3 first", {"X3", "X2"}, {"Pointer.Stay2D(X3)", "Pointer.Stay2D(X2)", "Pointer.Stay2D(Solid)"}}),
                          test::ByCaseName());
 
+TEST(Physics2D, CollidersOfOneBodyStopMeetingWhenABodyJoinsTheirParentAndMeetAgainWhenItGoes) {
+    // Which body a collider belongs to is found again whenever the hierarchy or what is
+    // enabled changes, however many steps stood still before.
+    auto e = makeEngine();
+    Log log;
+    GameObject& parent = e->createObject("Parent");
+    GameObject& a = box2D(*e, "A", {0.0f, 0.0f}, {4.0f, 4.0f}, true);
+    GameObject& b = box2D(*e, "B", {1.0f, 0.0f}, {4.0f, 4.0f}, false);
+    a.setParent(&parent);
+    b.setParent(&parent);
+    listen(a, log);
+    // A pair that may meet again is found by Box2D's next pass over pairs: the second step tells.
+    auto stepTwice = [&] {
+        e->frame(Time::kFixedDeltaTime);
+        log.clear();
+        e->frame(Time::kFixedDeltaTime);
+    };
+    stepTwice();
+    EXPECT_EQ(log, (Log{"A.Stay2D(B)"})) << "no body: they meet";
+    auto* body = parent.AddComponent<Rigidbody2D>();
+    stepTwice();
+    EXPECT_EQ(log, Log{}) << "one body on their parent";
+    body->setEnabled(false);
+    stepTwice();
+    EXPECT_EQ(log, (Log{"A.Stay2D(B)"})) << "the body disabled";
+    body->setEnabled(true);
+    stepTwice();
+    EXPECT_EQ(log, Log{}) << "enabled again";
+    b.setParent(nullptr);
+    stepTwice();
+    EXPECT_EQ(log, (Log{"A.Stay2D(B)"})) << "B left the body's object";
+}
+
 TEST(Physics2D, RectPlacedCollidersMeetOnlyWhileTheirRectsOverlap) {
     auto e = makeEngine();
     Log log;

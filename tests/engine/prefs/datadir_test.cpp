@@ -53,7 +53,7 @@ class DefaultDataDirectory : public ::testing::TestWithParam<DirCase> {};
 TEST_P(DefaultDataDirectory, FollowsTheEnvironment) {
     EnvOverride xdg("XDG_DATA_HOME", GetParam().xdgDataHome);
     EnvOverride home("HOME", GetParam().home);
-    EXPECT_EQ(defaultDataDirectory(), GetParam().expected);
+    EXPECT_EQ(defaultDataDirectory("morphrace"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/AssetFile.h"
+#include "engine/scene/PrefabMakers.h"
 
 #include <sys/stat.h>
 
@@ -118,6 +119,45 @@ TEST(PrefabLibrary, ReadsFilesOnceFromSubfoldersTooAndRefusesNamesThatAreNotPlai
         EXPECT_EQ(library.find(name, error), nullptr) << name;
         EXPECT_EQ(error, "no prefab can be named like that") << name;
     }
+}
+
+// A folder of names handed to a maker: its templates come from the maker (never from a file of
+// that name), its failures name the prefab and why, and names outside the folder read files.
+TEST(PrefabLibrary, NamesInAMakersFolderAreMadeByItAndItsFailuresAreReported) {
+    AssetsFolder assets;
+    fs::create_directories(assets.root / "prefabs/made");
+    assets.write("prefabs/made/Gate.json", R"({"name": "FromFile"})");
+    assets.write("prefabs/Gate.json", R"({"name": "Gate"})");
+    auto makers = std::make_shared<PrefabMakers>();
+    std::vector<std::string> asked;
+    makers->add("made/", [&](const std::string& name, const PrefabMakerContext& where, std::string& error) -> std::optional<nlohmann::json> {
+        asked.push_back(name);
+        EXPECT_EQ(where.assetsRoot, assets.root);
+        if (name == "made/Broken") {
+            error = "row 3 has no length";
+            return std::nullopt;
+        }
+        if (name == "made/List") return nlohmann::json::array();
+        return nlohmann::json{{"name", name.substr(5)}};
+    });
+    PrefabLibrary library(assets.root / "prefabs", assets.root, makers);
+    std::string error;
+    const nlohmann::json* gate = library.find("made/Gate", error);
+    ASSERT_NE(gate, nullptr) << error;
+    EXPECT_EQ((*gate)["name"], "Gate") << "made, not read from made/Gate.json";
+    EXPECT_NE(library.find("made/Gate", error), nullptr);
+    EXPECT_EQ(asked, std::vector<std::string>{"made/Gate"}) << "a made template is kept";
+
+    EXPECT_EQ(library.find("made/Broken", error), nullptr);
+    EXPECT_EQ(error, "prefab 'made/Broken': row 3 has no length");
+    EXPECT_EQ(library.find("made/List", error), nullptr);
+    EXPECT_NE(error.find("gave no object"), std::string::npos) << error;
+    EXPECT_EQ(library.find("made/../Gate", error), nullptr) << "the name rules come first";
+
+    const nlohmann::json* plain = library.find("Gate", error);
+    ASSERT_NE(plain, nullptr) << error;
+    EXPECT_EQ((*plain)["name"], "Gate");
+    EXPECT_EQ(asked, (std::vector<std::string>{"made/Gate", "made/Broken", "made/List"})) << "only names in its folder reach the maker";
 }
 
 // Asset files that are not plain files of the assets folder: each is refused with a reason

@@ -21,23 +21,31 @@
 namespace mr::game {
 namespace {
 
-TEST(Autoplay, BothLevelsAreWonInTheRightFormsAndTheStoredLevelCycles) {
+TEST(Autoplay, EveryCampaignLevelIsWonInTheRightFormsAndTheLastWraps) {
     test::RealScene scene;
     ASSERT_TRUE(scene.open()) << scene.engine->log().since(0).back().text;
     AutoplaySession session(*scene.engine, scene.gameplayIndex());
     std::vector<LevelResult> results;
-    ASSERT_TRUE(session.play(3, [&](const LevelResult& r) { results.push_back(r); }));
-    ASSERT_EQ(results.size(), 3u);
-    const int levels[] = {1, 2, 1};
-    const int stored[] = {2, 1, 2};
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(results[i].level, levels[i]);
-        EXPECT_TRUE(results[i].won);
-        EXPECT_EQ(results[i].storedLevel, stored[i]);
-        EXPECT_GE(results[i].gameSeconds, 30.0);
-        EXPECT_LE(results[i].gameSeconds, 90.0);
+    const int levels = constant::totallevel;
+    ASSERT_GE(levels, 12);
+    ASSERT_TRUE(session.play(levels + 1, [&](const LevelResult& r) { results.push_back(r); }));
+    ASSERT_EQ(results.size(), static_cast<std::size_t>(levels) + 1);
+    for (int i = 0; i < levels; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        const LevelResult& r = results[static_cast<std::size_t>(i)];
+        EXPECT_EQ(r.level, i + 1);
+        EXPECT_TRUE(r.won);
+        EXPECT_GE(r.gameSeconds, 30.0);
+        EXPECT_LE(r.gameSeconds, 90.0);
+        if (i + 1 < levels) {
+            EXPECT_EQ(r.storedLevel, i + 2);
+        }
     }
+    const int wrapped = results[static_cast<std::size_t>(levels) - 1].storedLevel;
+    EXPECT_GE(wrapped, 1) << "past the last level the stored level is one of the others";
+    EXPECT_LT(wrapped, levels);
+    EXPECT_EQ(results.back().level, wrapped);
+    EXPECT_TRUE(results.back().won);
     EXPECT_FALSE(scene.engine->log().contains("Autoplay: nothing opened")) << "the next button's loading panel reopens the level";
 }
 
@@ -79,10 +87,10 @@ TEST(Autoplay, ACarelessRacerFallsIntoThePitOrIsHeldAtAWall) {
         bool ends;       // false: held for two minutes
     };
     const Case cases[] = {
-        {"level 1: still a tank on the highway", 1, 435.0f, 600.0f, true},
-        {"level 2: never leaves the start form", 2, -100.0f, 1000.0f, true},
-        {"level 1: never leaves the start form", 1, -100.0f, 1000.0f, false},
-        {"level 2: still a boat at the rubble", 2, 410.0f, 470.0f, false},
+        {"level 1: still a tank on the highway", test::kStreetLevel, 435.0f, 600.0f, true},
+        {"level 2: never leaves the form it starts in", test::kRailsLevel, -100.0f, 1000.0f, false},
+        {"level 1: never leaves the start form", test::kStreetLevel, -100.0f, 1000.0f, false},
+        {"level 2: still a boat at the rubble", test::kRailsLevel, 410.0f, 470.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

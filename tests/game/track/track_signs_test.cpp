@@ -1,4 +1,4 @@
-// The game's two levels as scene data: every zone announced by a sign early enough, the forms
+// The campaign's levels as scene data: every zone announced by a sign early enough, the forms
 // the zones ask for, and the run-out where a winner comes to rest.
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Preferences.h"
@@ -69,7 +69,7 @@ TEST(LevelData, EveryZoneHasASignAheadOfItNamingItsFormInTime) {
             EXPECT_LT(seenFrom, span.from);
         }
     }
-    EXPECT_GE(demanded.size(), 15u) << "kinds the zones of both levels ask for";
+    EXPECT_EQ(demanded.size(), static_cast<std::size_t>(kAvailableStateCount)) << "the campaign asks for every kind";
 }
 
 TEST(LevelData, AWinnerComesToRestOnTheRunOutAfterTheFinish) {

@@ -4,6 +4,7 @@
 // (an engine log with a small capture, so that it laps every level as a long session's does).
 #include "ads/rewarded/VornRewardedVideo.h"
 #include "game/autoplay/AutoplaySession.h"
+#include "game/constant.h"
 #include "menus/autoplay/RewardedVideoPresser.h"
 #include "menus/levelcomplete/sortCoinsRewardedChecked.h"
 #include "tests/menus/autoplay/GameLaunch.h"
@@ -23,7 +24,7 @@ using nlohmann::json;
 using test::GameLaunch;
 
 #if defined(__SANITIZE_THREAD__)
-constexpr int kLevels = 16;
+constexpr int kLevels = 18;
 #else
 constexpr int kLevels = 30;
 #endif
@@ -74,18 +75,22 @@ TEST(RewardedHeap, AVideoOnEveryWinLeavesNothingBehindLevelAfterLevel) {
     int paid = 0;
     Held warm;
     Held most;
+    // Levels write different mixes of lines: a level's log text is held against what the first
+    // round of the campaign held at most, once every level has been met.
+    std::size_t firstRoundLogBytes = 0;
     const bool ok = session.play(kLevels, {}, [&](const game::LevelResult& r) {
         ++played;
         EXPECT_TRUE(r.won) << "level " << played;
         if (videos.lastPanel().paid > 0) ++paid;
         const Held now = held(launch);
         if (played == kWarmLevels) warm = now;
+        if (played <= game::constant::totallevel) firstRoundLogBytes = std::max(firstRoundLogBytes, now.logTextBytes);
         if (played <= kWarmLevels) return;
         EXPECT_EQ(now.adOwners, warm.adOwners) << "level " << played;
         EXPECT_EQ(now.listeners, warm.listeners) << "level " << played;
         EXPECT_EQ(now.loadsWaiting, warm.loadsWaiting) << "level " << played;
         EXPECT_EQ(now.onRewardedGiven, warm.onRewardedGiven) << "level " << played;
-        most.logTextBytes = std::max(most.logTextBytes, now.logTextBytes);
+        if (played > game::constant::totallevel) most.logTextBytes = std::max(most.logTextBytes, now.logTextBytes);
     });
     ASSERT_TRUE(ok);
     EXPECT_EQ(paid, kLevels) << "every level's video paid";
@@ -93,7 +98,8 @@ TEST(RewardedHeap, AVideoOnEveryWinLeavesNothingBehindLevelAfterLevel) {
     EXPECT_EQ(warm.adOwners, 1) << "only the placement holds its ad";
     EXPECT_EQ(warm.listeners, 6u) << "one handler on each of the six events";
     // The lines in the capture differ a little from level to level; what they hold may not creep.
-    EXPECT_LE(most.logTextBytes, warm.logTextBytes + warm.logTextBytes / 4) << warm.text();
+    EXPECT_GT(kLevels, game::constant::totallevel) << "some levels are played a second time";
+    EXPECT_LE(most.logTextBytes, firstRoundLogBytes + firstRoundLogBytes / 4) << warm.text();
 }
 
 }  // namespace

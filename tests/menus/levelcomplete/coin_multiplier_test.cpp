@@ -1,9 +1,13 @@
 // The level-complete coin multiplier: zone contacts set the multiplier and the stake, the video
 // button freezes them and asks the services layer for a rewarded video, and only the video's
-// reward pays the stake into the stored balance (once, in one write, held below overflow).
+// reward pays the stake into the stored balance (once, in one transaction, held below overflow).
+// A payout the store refuses is kept and retried, a video that rewards after its panel has gone
+// still pays the stake fixed at the press, and the panel says why a video paid nothing.
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
@@ -38,6 +42,7 @@ public:
         ++shows;
         completed = std::move(onCompleted);
         gaveFailed = static_cast<bool>(onFailed);
+        failed = std::move(onFailed);
     }
     bool isRewardedVideoAdAvailable() override { return available; }
 
@@ -45,6 +50,27 @@ public:
     int shows = 0;
     bool gaveFailed = false;
     std::function<void()> completed;
+    std::function<void()> failed;
+};
+
+// A store whose writes can be refused, as on a full disk.
+class RefusingPreferences final : public Preferences {
+public:
+    bool refuse = false;
+    int GetInt(std::string_view key, int defaultValue) override { return inner_.GetInt(key, defaultValue); }
+    std::string GetString(std::string_view key, std::string_view defaultValue) override { return inner_.GetString(key, defaultValue); }
+    bool SetInt(std::string_view key, int value) override { return !refuse && inner_.SetInt(key, value); }
+    bool SetString(std::string_view key, std::string_view value) override { return !refuse && inner_.SetString(key, value); }
+    bool HasKey(std::string_view key) override { return inner_.HasKey(key); }
+    bool DeleteKey(std::string_view key) override { return !refuse && inner_.DeleteKey(key); }
+    bool DeleteAll() override { return !refuse && inner_.DeleteAll(); }
+    bool Transaction(const std::function<bool()>& change) override { return inner_.Transaction(change) && !refuse; }
+    std::string saveProblem() const override { return refuse ? "database or disk is full" : ""; }
+    void Save() override {}
+    std::vector<std::string> Keys() override { return inner_.Keys(); }
+
+private:
+    MemoryPreferences inner_;
 };
 
 class CoinMultiplierTest : public ::testing::Test {
@@ -74,6 +100,8 @@ protected:
         multiplier->cointxt.reset(stake);
         multiplier->stopMoving.reset(animator);
         multiplier->rewardedBtn.reset(button);
+        notice = engine->createObject("Notice", &panel).AddComponent<Text>();
+        multiplier->notice.reset(notice);
         multiplier->onRewardedGiven.addListener([this] { ++given; });
         for (const char* tag : {"X2", "X3", "X4", "X5", "Untagged"}) {
             GameObject& zone = engine->createObject(std::string("Zone") + tag, &panel);
@@ -110,6 +138,7 @@ protected:
     sortCoinsRewardedChecked* multiplier = nullptr;
     Text* label = nullptr;
     Text* stake = nullptr;
+    Text* notice = nullptr;
     GameObject* button = nullptr;
     Animator* animator = nullptr;
     std::vector<BoxCollider2D*> zones;
@@ -127,7 +156,7 @@ TEST_F(CoinMultiplierTest, WatchedVideoPaysTheStakeShownUnderThePointer) {
     EXPECT_TRUE(frozen());
     EXPECT_TRUE(multiplier->isRewardePressed);
     EXPECT_EQ(video->shows, 1);
-    EXPECT_FALSE(video->gaveFailed);
+    EXPECT_TRUE(video->gaveFailed) << "a video that cannot show is told on the panel";
     EXPECT_EQ(prefs().GetInt(constant::coins), 50) << "nothing is paid before the reward";
 
     rewardVideo();
@@ -247,6 +276,119 @@ TEST_F(CoinMultiplierTest, EnablingAgainShowsTheButton) {
     multiplier->gameObject().SetActive(true);
     EXPECT_TRUE(button->activeSelf());
     EXPECT_FALSE(multiplier->isRewardePressed);
+}
+
+TEST_F(CoinMultiplierTest, AVideoThatPaysNothingSaysWhyOnThePanel) {
+    services::VornUtility* facade = services::VornUtility::Instance(*engine);
+    ASSERT_NE(facade, nullptr);
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine->frame(1.0 / 60);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> outcome;  // after the press
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no video at the press", [&] {}, sortCoinsRewardedChecked::kNoVideo},
+        {"the placement finds nothing to show", [&] { video->failed(); }, sortCoinsRewardedChecked::kNoVideo},
+        {"the video never comes on screen", [&] { frames(4 * 60); }, sortCoinsRewardedChecked::kNoVideo},
+        {"closed before its end", [&] {
+             facade->AdShowingAtTheMoment.store(true);
+             frames(2);
+             facade->AdShowingAtTheMoment.store(false);
+             frames(3);
+         }, sortCoinsRewardedChecked::kWatchToTheEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notice->setText("");
+        video->available = std::string(c.name) != "no video at the press";
+        multiplier->showRewarded();
+        c.outcome();
+        EXPECT_EQ(notice->text, c.told);
+        EXPECT_TRUE(button->activeSelf()) << "the button stays for another try";
+        EXPECT_EQ(given, 0);
+    }
+    video->available = true;
+    touch("X2");
+    multiplier->gameObject().SetActive(false);
+    multiplier->gameObject().SetActive(true);
+    touch("X2");
+    multiplier->showRewarded();
+    facade->AdShowingAtTheMoment.store(true);
+    frames(2);
+    EXPECT_EQ(notice->text, "") << "a video on screen clears the last word";
+    facade->AdShowingAtTheMoment.store(false);
+    rewardVideo();
+    frames(3);
+    EXPECT_EQ(notice->text, "") << "a rewarded close is no close before the end";
+    EXPECT_EQ(given, 1);
+}
+
+TEST_F(CoinMultiplierTest, APayoutTheStoreRefusesIsKeptToldAndRetried) {
+    auto refusing = std::make_unique<RefusingPreferences>();
+    RefusingPreferences* store = refusing.get();
+    engine->setPreferences(std::move(refusing));
+    store->SetInt(constant::coins, 40);
+    touch("X3");
+    multiplier->showRewarded();
+    store->refuse = true;
+    rewardVideo();
+    EXPECT_EQ(store->GetInt(constant::coins, 0), 40);
+    EXPECT_EQ(notice->text, "Your 12 coins cannot be stored yet; trying again");
+    EXPECT_TRUE(engine->log().contains("Coins: 12 coins could not be stored (database or disk is full); trying again"));
+    EXPECT_EQ(given, 0) << "nothing is announced as paid";
+    EXPECT_NE(stake->text, "52") << "no balance is shown that was not kept";
+    for (int i = 0; i < 120; ++i) engine->frame(1.0 / 60);
+    EXPECT_EQ(store->GetInt(constant::coins, 0), 40);
+    store->refuse = false;
+    for (int i = 0; i < 120; ++i) engine->frame(1.0 / 60);
+    EXPECT_EQ(store->GetInt(constant::coins, 0), 52) << "paid once the store takes it";
+    EXPECT_EQ(stake->text, "52");
+    EXPECT_EQ(notice->text, "");
+    EXPECT_EQ(given, 1);
+    for (int i = 0; i < 120; ++i) engine->frame(1.0 / 60);
+    EXPECT_EQ(store->GetInt(constant::coins, 0), 52) << "and only once";
+}
+
+TEST_F(CoinMultiplierTest, AVideoThatRewardsAfterThePanelHasGonePaysTheStakeOfThePress) {
+    prefs().SetInt(constant::coins, 9);
+    touch("X5");
+    multiplier->showRewarded();
+    constant::gameplaycoinConter = 3;  // the next level draws its own base
+    engine->Destroy(multiplier->gameObject());
+    engine->frame(1.0 / 60);
+    rewardVideo();
+    EXPECT_EQ(prefs().GetInt(constant::coins), 29) << "the stake of the press: 5 x 4";
+    for (Text* display : displays) EXPECT_EQ(display->text, "29");
+}
+
+TEST_F(CoinMultiplierTest, ALargeBaseHoldsTheStakeInsteadOfOverflowing) {
+    constant::gameplaycoinConter = std::numeric_limits<std::int32_t>::max() / 2;
+    touch("X5");
+    EXPECT_EQ(multiplier->total, std::numeric_limits<std::int32_t>::max());
+    constant::gameplaycoinConter = std::numeric_limits<std::int32_t>::min() / 2;
+    multiplier->gameObject().SetActive(false);
+    multiplier->gameObject().SetActive(true);
+    touch("X4");
+    EXPECT_EQ(multiplier->total, std::numeric_limits<std::int32_t>::min());
+    prefs().SetInt(constant::coins, 3);
+    multiplier->showRewarded();
+    rewardVideo();
+    EXPECT_EQ(prefs().GetInt(constant::coins), 3) << "a negative stake never lowers the balance";
+}
+
+TEST_F(CoinMultiplierTest, ItsOwnStepsAreListedButNotBindable) {
+    const TypeInfo* info = multiplier->typeInfo();
+    ASSERT_NE(info, nullptr);
+    for (const char* step : {"EnableDisableRewardedbtn", "setcoinmuliple", "OnRewardedComplete2x"}) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(info->handler(step), nullptr);
+        EXPECT_NE(info->privateHandler(step), nullptr) << "still in the reflection table";
+        EXPECT_FALSE(engine->delayedCalls().schedule(*multiplier, step, 0.0f));
+    }
+    for (const char* handler : {"showRewarded", "nextbtnpressed"}) EXPECT_NE(info->handler(handler), nullptr) << handler;
 }
 
 }  // namespace

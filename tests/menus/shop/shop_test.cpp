@@ -328,6 +328,7 @@ TEST(ShopScene, MissingRequiredReferencesAreRefusedAtLoadNamingFileObjectAndFiel
         {"a level look left out", [&](json& s) { levelFields(s)["lockedlevels"][1] = nullptr; }, "LevelSelection.lockedlevels[1]"},
         {"too few level entries", [&](json& s) { levelFields(s)["unlocklevels"].erase(2); }, "LevelSelection.unlocklevels"},
     };
+    game::constant::totallevel = 2;  // the probe's level list holds two levels
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         json scene = shopScene({0, 0, 100, 250});

@@ -124,7 +124,7 @@ void prepare(DisplayState& d) {
     const std::string program = findInPath("Xvfb");
     if (program.empty()) {
         d.why = "no display: DISPLAY is not set and Xvfb is not installed (install xvfb and xauth, see "
-                "scripts/deps.txt, or run the tests under xvfb-run -a)";
+                "scripts/deps-test.txt, or run the tests under xvfb-run -a)";
         return;
     }
     if (!d.xvfb.start(program, d.why)) {

@@ -6,21 +6,45 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace mr::sdk_test {
 namespace {
 
 using nlohmann::json;
 
+// Every key path of a JSON value ("ads.banner.fill"), objects walked into.
+void keyPaths(const json& value, const std::string& prefix, std::vector<std::string>& out) {
+    if (!value.is_object()) return;
+    for (const auto& [key, child] : value.items()) {
+        const std::string path = prefix.empty() ? key : prefix + "." + key;
+        out.push_back(path);
+        keyPaths(child, path, out);
+    }
+}
+
 TEST(Scenario, ShippedFileIsTheBuiltInDefault) {
+    const std::string file = std::string(MORPHRACE_SOURCE_DIR) + "/assets/sandbox/default.json";
     sdk::Scenario fromFile = sdk::Scenario::defaults();
     std::string error;
-    ASSERT_TRUE(sdk::mergeScenarioFile(fromFile, std::string(MORPHRACE_SOURCE_DIR) + "/assets/sandbox/default.json", error)) << error;
+    ASSERT_TRUE(sdk::mergeScenarioFile(fromFile, file, error)) << error;
     EXPECT_EQ(sdk::toJson(fromFile), sdk::toJson(sdk::Scenario::defaults()));
-    // The file gives every key: merging the built-in default over an empty scenario gives it back.
+    // The file gives every key, not only the ones it changes: read it, not the built-in default.
+    std::ifstream in(file);
+    const json shipped = json::parse(in, nullptr, false);
+    ASSERT_FALSE(shipped.is_discarded()) << file;
+    std::vector<std::string> inFile;
+    std::vector<std::string> inDefault;
+    keyPaths(shipped, "", inFile);
+    keyPaths(sdk::toJson(sdk::Scenario::defaults()), "", inDefault);
+    std::sort(inFile.begin(), inFile.end());
+    std::sort(inDefault.begin(), inDefault.end());
+    EXPECT_EQ(inFile, inDefault);
     sdk::Scenario rebuilt;
-    ASSERT_TRUE(sdk::mergeScenario(rebuilt, sdk::toJson(sdk::Scenario::defaults()), error)) << error;
+    ASSERT_TRUE(sdk::mergeScenario(rebuilt, shipped, error)) << error;
     EXPECT_EQ(sdk::toJson(rebuilt), sdk::toJson(sdk::Scenario::defaults()));
 }
 

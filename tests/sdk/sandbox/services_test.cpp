@@ -266,8 +266,8 @@ TEST(SandboxAnalytics, MemoryKeepsTheNewestEventsAndWarnsOnceWhenItDrops) {
     test::TempDir dir;
     sdk::EventStore file(std::filesystem::path(dir.path()) / sdk::kAnalyticsFile, 3);
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(file.append(UtcTime{}, "e", std::nullopt, std::nullopt));
-    EXPECT_EQ(file.since(0).size(), 5u);
-    EXPECT_FALSE(file.takeDropNotice());
+    EXPECT_EQ(file.since(0, 100).size(), 5u);
+    EXPECT_FALSE(file.takeNotice());
 }
 
 TEST(SandboxReview, RequestAndLaunchFollowTheScenario) {

@@ -1,0 +1,38 @@
+#pragma once
+// A form switch seen, not only heard: the new form pops in, growing from a little smaller than its
+// size past it and back within `popTime` seconds. Sits on the character beside its
+// PlayerController; only switches during a race pop (not the start form).
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <glm/vec3.hpp>
+
+namespace mr::game {
+
+class PlayerStates;
+
+class SwitchPop : public Behaviour {
+public:
+    static void describe(TypeBuilder<SwitchPop>& t);
+
+    float popTime = 0.28f;   // seconds
+    float startScale = 0.6f; // share of its size the new form starts at
+    float overshoot = 0.18f; // how far past its size it grows on the way
+
+    void OnDisable() override;
+    void Update() override;
+
+    // The scale factor `t` seconds into a pop (1 after it).
+    float scaleAt(float t) const;
+
+private:
+    void restore();
+
+    const PlayerStates* seen_ = nullptr;  // only compared
+    WeakRef<PlayerStates> popping_;
+    glm::vec3 baseScale_{1.0f};
+    double startedAt_ = -1.0;
+};
+
+}  // namespace mr::game
