@@ -2,20 +2,21 @@
 # What one ClickHouse node takes from the analytics upload: sequential HTTP inserts
 # (`INSERT INTO ... FORMAT JSONEachRow`, rows shaped like the game's events, distinct
 # (install id, number) keys) into a table like the one scripts/clickhouse-local.sh creates, from
-# one client (one curl process, which keeps its connection open), at the game's batch of 500
-# events, at a batch of 10,000, and one row an insert. Starts a server of its own in a temporary
+# one client (one curl process), at the game's batch of 500 events, at a batch of 10,000, and one
+# row an insert, over one connection kept open and over a new connection each (as the game sends:
+# it asks the server to close after every answer). Starts a server of its own in a temporary
 # folder and stops it at the end; prints rows/s and inserts/s, the median of the rounds.
 #
 #   taskset -c 2-14 scripts/clickhouse-ingest-bench.sh
 #
 # Settings (environment):
-#   BENCH_ROUNDS          rounds of each measure (default 3)
+#   BENCH_ROUNDS          rounds of each measure (default 5)
 #   CLICKHOUSE_HTTP_PORT  HTTP port of the server it starts (default 18124)
 #   CLICKHOUSE_TCP_PORT   its native-protocol port (default 19124)
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-rounds="${BENCH_ROUNDS:-3}"
+rounds="${BENCH_ROUNDS:-5}"
 export CLICKHOUSE_HTTP_PORT="${CLICKHOUSE_HTTP_PORT:-18124}"
 export CLICKHOUSE_TCP_PORT="${CLICKHOUSE_TCP_PORT:-19124}"
 export CLICKHOUSE_TABLE=morphrace_ingest_bench
@@ -57,14 +58,16 @@ make_rows() {
   }' | split -l "$batch" -d -a 6 - "$dir/batch-"
 }
 
-# Inserts every file of $work/rows-<batch>/ in turn through one curl; prints "rows inserts ns".
+# Inserts every file of $work/rows-<batch>/ in turn through one curl, over one connection or
+# (`connection` = close) a new one each; prints "rows inserts ns".
 insert_all() {
-  local dir="$work/rows-$1" config="$work/curl-$1.cfg" first=1 file
+  local dir="$work/rows-$1" connection=$2 config="$work/curl-$1.cfg" first=1 file
   : >"$config"
   for file in "$dir"/batch-*; do
     [ "$first" = 1 ] || echo next >>"$config"
     first=0
-    printf 'url = "%s"\ndata-binary = "@%s"\noutput = "/dev/null"\nwrite-out = "%%{http_code}\\n"\n' "$insert" "$file" >>"$config"
+    printf 'url = "%s"\ndata-binary = "@%s"\noutput = "/dev/null"\nwrite-out = "%%{http_code}\\n"\nheader = "Connection: %s"\n' \
+      "$insert" "$file" "$connection" >>"$config"
   done
   query "TRUNCATE TABLE $CLICKHOUSE_TABLE" >/dev/null
   local start end codes
@@ -84,10 +87,10 @@ insert_all() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 measure() {
-  local batch=$1 count=$2 label=$3 r rows inserts ns rates=() per=()
+  local batch=$1 count=$2 connection=$3 r rows inserts ns rates=() per=()
   make_rows "$batch" "$count"
   for ((r = 1; r <= rounds; ++r)); do
-    read -r rows inserts ns < <(insert_all "$batch")
+    read -r rows inserts ns < <(insert_all "$batch" "$connection")
     if [ "$rows" != "$count" ]; then
       echo "$0: the table holds $rows rows after inserting $count" >&2
       exit 1
@@ -95,11 +98,14 @@ measure() {
     rates+=("$(awk -v r="$rows" -v ns="$ns" 'BEGIN { printf "%d", r * 1e9 / ns }')")
     per+=("$(awk -v i="$inserts" -v ns="$ns" 'BEGIN { printf "%d", i * 1e9 / ns }')")
   done
-  printf '%-24s %9d rows/s %6d inserts/s   (rounds: %s rows/s)\n' "$label" \
+  printf '%14s  %-12s %8d %10d   %s\n' "$batch" "$([ "$connection" = close ] && echo new || echo kept open)" \
     "$(printf '%s\n' "${rates[@]}" | median)" "$(printf '%s\n' "${per[@]}" | median)" "${rates[*]}"
 }
 
 echo "clickhouse $(query 'SELECT version()'), $(nproc) cores, load:$(uptime | sed 's/.*load average://')"
-measure 500 100000 "batches of 500"
-measure 10000 200000 "batches of 10,000"
-measure 1 1000 "one row an insert"
+printf '%14s  %-12s %8s %10s   %s\n' "rows an insert" connection rows/s inserts/s "rows/s of each round"
+measure 500 100000 keep-alive
+measure 10000 200000 keep-alive
+measure 1 1000 keep-alive
+measure 500 100000 close
+measure 1 1000 close
