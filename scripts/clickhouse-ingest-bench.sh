@@ -24,6 +24,11 @@ case "$rounds" in
   '' | *[!0-9]* | 0) echo "$0: BENCH_ROUNDS: expected a whole number from 1, got '$rounds'" >&2; exit 2 ;;
 esac
 
+# A server already on the port would answer in place of the one started here.
+if curl -s --max-time 1 "http://127.0.0.1:$CLICKHOUSE_HTTP_PORT/ping" >/dev/null 2>&1; then
+  echo "$0: 127.0.0.1:$CLICKHOUSE_HTTP_PORT already answers; give a free port in CLICKHOUSE_HTTP_PORT" >&2
+  exit 1
+fi
 work="$(mktemp -d /tmp/morphrace-ingest-bench.XXXXXX)"
 export CLICKHOUSE_DIR="$work/clickhouse"
 cleanup() {
@@ -31,6 +36,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Ended by a signal (or a reader that went away), it still stops its server.
+trap 'exit 1' INT TERM HUP PIPE
 "$here/clickhouse-local.sh" start >/dev/null
 
 endpoint="http://127.0.0.1:$CLICKHOUSE_HTTP_PORT/"
