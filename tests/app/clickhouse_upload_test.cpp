@@ -1,7 +1,10 @@
 // The upload into a real ClickHouse (Debian's clickhouse-server run by scripts/clickhouse-local.sh
 // on 127.0.0.1): headless levels played with the upload on, games killed while they upload, and
-// then every stored event is in the table exactly once, with its context.
+// then every stored event is in the table exactly once, with its context; and a batch whose
+// acknowledgement is lost on the way back, sent again and folded by the table.
+#include "sdk/analytics/EventStore.h"
 #include "tests/app/DriveProcess.h"
+#include "tests/support/AnswerDroppingRelay.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -44,6 +47,7 @@ public:
     }
     ~LocalClickHouse() { script("stop"); }
     bool started() const { return started_; }
+    int httpPort() const { return http_; }
     const std::string& startLog() const { return startLog_; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(http_) + "/"; }
     std::string query(const std::string& sql) const {
@@ -119,6 +123,52 @@ TEST(ClickHouseUpload, EveryStoredEventArrivesOnceWithItsContextThroughKillsDuri
     EXPECT_EQ(row["level"], local["level"]);
     EXPECT_EQ(std::stoll(clickhouse.query("SELECT uniqExact(launch)" + where)), counts["launches"].size())
         << "every launch that stored events is told apart";
+}
+
+// Killed games reach a repeat only by chance; here the acknowledgement of the first batch is lost
+// for sure. A relay passes the insert on and ClickHouse takes it, but the relay closes the
+// connection towards the upload instead of passing the 200 on; the next upload sends the batch
+// again, and the table holds it twice until its parts merge.
+TEST(ClickHouseUpload, ABatchTakenWhoseAcknowledgementIsLostIsSentAgainAndFoldedByTheTable) {
+    if (!fs::exists(kServer)) {
+        GTEST_SKIP() << "clickhouse-server is not installed (scripts/install-deps.sh installs the test packages)";
+    }
+    LocalClickHouse clickhouse;
+    ASSERT_TRUE(clickhouse.started()) << clickhouse.startLog();
+    // A merge would fold the repeat out of the parts before the count without FINAL could see it.
+    clickhouse.query("SYSTEM STOP MERGES morphrace_events");
+    TempDir data;
+    const ProcessResult play = runMorphrace({"play", "--headless", "--autoplay", "4", "--data-dir", data.path()}, "");
+    ASSERT_TRUE(play.exitedZero()) << play.err;
+    const auto storedEvents = [&] {
+        std::string why;
+        const auto store = sdk::EventStore::openForReading(fs::path(data.path()) / sdk::kAnalyticsFile, why);
+        EXPECT_TRUE(store) << why;
+        return store ? std::pair(store->last(), store->acknowledged()) : std::pair<std::int64_t, std::int64_t>(-1, -1);
+    };
+    const std::int64_t stored = storedEvents().first;
+    const int batch = 3;
+    ASSERT_GT(stored, batch) << "more than one batch, so the upload goes on past the repeat";
+
+    test::AnswerDroppingRelay relay(clickhouse.httpPort(), 1);
+    const std::vector<std::string> upload = {"analytics", "upload",  "--data-dir",          data.path(),  "--to",
+                                             relay.url(), "--batch", std::to_string(batch), "--attempts", "1"};
+    const ProcessResult lost = runMorphrace(upload, "");
+    EXPECT_EQ(lost.status, 1) << lost.out << lost.err;
+    ASSERT_EQ(relay.droppedAnswers(), std::vector<std::string>{"HTTP/1.1 200 OK"}) << "ClickHouse took the first batch";
+    EXPECT_EQ(std::stoll(clickhouse.query("SELECT count() FROM morphrace_events")), batch);
+    EXPECT_EQ(storedEvents().second, 0) << "the upload never heard that the batch was taken";
+
+    const ProcessResult again = runMorphrace(upload, "");
+    ASSERT_TRUE(again.exitedZero()) << again.out << again.err;
+    EXPECT_GT(relay.relayed(), 0);
+    EXPECT_EQ(std::stoll(clickhouse.query("SELECT count() FROM morphrace_events")), stored + batch) << "the repeat is in the table";
+    EXPECT_EQ(std::stoll(clickhouse.query("SELECT count() FROM morphrace_events FINAL")), stored);
+    EXPECT_EQ(std::stoll(clickhouse.query("SELECT count() FROM (SELECT install_id, n FROM morphrace_events FINAL GROUP BY install_id, n "
+                                          "HAVING count() > 1)")),
+              0)
+        << "no (install id, number) twice";
+    EXPECT_EQ(storedEvents(), std::pair(stored, stored)) << "the outbox is empty";
 }
 
 }  // namespace
