@@ -133,6 +133,12 @@ start() {
     create_table
     return
   fi
+  # Another server on the port would answer the pings below while ours dies on bind, and the
+  # events would go to a table that is not ours.
+  if curl -s --max-time 1 "http://127.0.0.1:$http_port/ping" >/dev/null 2>&1; then
+    echo "$0: something else already answers on port $http_port; stop it or choose CLICKHOUSE_HTTP_PORT" >&2
+    exit 1
+  fi
   write_config
   # Started from its folder so nothing lands in the caller's current directory.
   (cd "$dir" && exec "$server" --config-file="$dir/config.xml" >"$dir/log/stdout.log" 2>&1) &
