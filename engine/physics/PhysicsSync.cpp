@@ -45,6 +45,9 @@ int childIndex(const btCompoundShape& compound, const btCollisionShape* shape) {
     return -1;
 }
 
+// Equal by their bits (a NaN that stands still counts as standing still).
+bool sameBits(const glm::vec3& x, const glm::vec3& y) { return std::memcmp(&x, &y, sizeof(glm::vec3)) == 0; }
+
 // Equal by their bits, row by row (a row's fourth float is padding).
 bool sameBasis(const btMatrix3x3& x, const btMatrix3x3& y) {
     for (int i = 0; i < 3; ++i) {
@@ -193,6 +196,13 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
     const Transform& t = o.transform();
 
     const bool isStatic = !slot.body && !slot.controller;
+    // On its body's own object at the body's origin it takes the body's pose, whatever it is:
+    // while its values, its object's scale and its lineage stand still, nothing else can change.
+    if (!force && !state_->bodiesChanged && slot.body && slot.attached && slot.poseValid && !slot.valuesChanged &&
+        &slot.body->gameObject() == &o && c.center == glm::vec3(0.0f) && t.lineageCount() == slot.seenLineage &&
+        sameBits(glm::abs(t.lossyScale()), slot.cachedAbsScale)) {
+        return;
+    }
     const bool trigger = c.isTrigger && !slot.controller;
     if (!force && !state_->bodiesChanged && isStatic && slot.attached && slot.poseValid && t.changeCount() == slot.seenChange &&
         trigger == slot.trigger && c.center == slot.cachedCenter && c.shapeFor(slot.cachedAbsScale) == slot.desc) {
@@ -227,9 +237,10 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
             rot = glm::normalize(inv * rot);
         }
     }
+    slot.cachedAbsScale = absScale;
+    slot.valuesChanged = false;
     if (isStatic) {
         slot.cachedCenter = c.center;
-        slot.cachedAbsScale = absScale;
         slot.cachedInputs = c.shapeInputs();
     }
     // Read after the world views above, which brought the Transform up to date.

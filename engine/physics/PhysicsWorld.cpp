@@ -121,7 +121,9 @@ void PhysicsWorld::syncColliders() {
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
-    if (c.world_ == this && c.slot_ && !c.slot_->mover()) state_->staticsDirty = true;
+    if (c.world_ != this || !c.slot_) return;
+    c.slot_->valuesChanged = true;
+    if (!c.slot_->mover()) state_->staticsDirty = true;
 }
 
 void PhysicsWorld::transformChanged(Transform&) { state_->staticsDirty = true; }

@@ -94,6 +94,7 @@ private:
     void writeBack();
     void findOverlaps();
     void dispatchTriggers();
+    bool mayHear(Collider& c, const GameObject* bodyObject, unsigned hook);
     void attach(physics_detail::ColliderSlot& slot, Rigidbody* body);
     void detach(physics_detail::ColliderSlot& slot);
     void rebuildShape(physics_detail::ColliderSlot& slot, const ShapeDesc& desc);

@@ -24,6 +24,8 @@ void callHook(TriggerPairs::Kind kind, Component& c, Collider& other) {
     }
 }
 
+}  // namespace
+
 unsigned hookBit(TriggerPairs::Kind kind) {
     switch (kind) {
     case TriggerPairs::Kind::Enter: return kTriggerEnterHook;
@@ -44,8 +46,6 @@ void notifyObject(TriggerPairs::Kind kind, const GameObject& o, Collider& other)
         if ((c.triggerHooks() & bit) && c.isActiveAndEnabled()) callHook(kind, c, other);
     }
 }
-
-}  // namespace
 
 GameObject* bodyObjectOf(const Collider& c) {
     const Rigidbody* rb = c.attachedRigidbody();
@@ -87,17 +87,46 @@ void PhysicsWorld::findOverlaps() {
     w.pairs.finishStep();
 }
 
+bool PhysicsWorld::mayHear(Collider& c, const GameObject* bodyObject, unsigned hook) {
+    // Asked again before each object is walked: an earlier hook may have added a component or
+    // taken the collider out of the world.
+    if (!c.slot_) return true;
+    ColliderSlot& s = *c.slot_;
+    if (s.hooksSeen != engine_.structureCount() || s.hooksBody != bodyObject) {
+        auto hooksOf = [](const GameObject* o) {
+            unsigned hooks = 0;
+            if (o) {
+                for (const auto& component : o->components()) hooks |= component->triggerHooks();
+            }
+            return hooks;
+        };
+        s.ownHooks = hooksOf(&c.gameObject());
+        s.bodyHooks = hooksOf(bodyObject);
+        s.hooksBody = bodyObject;
+        s.hooksSeen = engine_.structureCount();
+    }
+    return ((bodyObject ? s.bodyHooks : s.ownHooks) & hook) != 0;
+}
+
 void PhysicsWorld::dispatchTriggers() {
     using Kind = TriggerPairs::Kind;
     TriggerPairs& pairs = state_->pairs;
     // Hooks may end pairs (a collider leaving), never add events: walk the list by index and
-    // re-check each pair against the current set before delivering.
+    // re-check each pair against the current set before delivering. The receivers are those of
+    // physics_detail::deliver, in its order.
     for (std::size_t i = 0; i < pairs.events().size(); ++i) {
         const TriggerPairs::Event e = pairs.events()[i];
         if (e.kind == Kind::Enter && !pairs.markEntered(e.pair)) continue;
         if (e.kind == Kind::Stay && !pairs.isEntered(e.pair)) continue;
-        physics_detail::deliver(e.kind, *e.pair.a, physics_detail::bodyObjectOf(*e.pair.a), *e.pair.b,
-                                physics_detail::bodyObjectOf(*e.pair.b));
+        Collider& a = *e.pair.a;
+        Collider& b = *e.pair.b;
+        GameObject* extraA = physics_detail::bodyObjectOf(a);
+        GameObject* extraB = physics_detail::bodyObjectOf(b);
+        const unsigned hook = physics_detail::hookBit(e.kind);
+        if (mayHear(a, nullptr, hook)) physics_detail::notifyObject(e.kind, a.gameObject(), b);
+        if (extraA && mayHear(a, extraA, hook)) physics_detail::notifyObject(e.kind, *extraA, b);
+        if (mayHear(b, nullptr, hook)) physics_detail::notifyObject(e.kind, b.gameObject(), a);
+        if (extraB && mayHear(b, extraB, hook)) physics_detail::notifyObject(e.kind, *extraB, a);
     }
 }
 

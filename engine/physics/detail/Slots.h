@@ -27,8 +27,8 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionShape> shape;
     ShapeDesc desc{};
     // The collider's shape where trigger overlaps are looked for (user pointer: this slot), and
-    // a number that grows each time it is given a shape or joins a body: Bullet's algorithms see
-    // a pair in this order.
+    // a number given anew each time its shape is set or it is attached: Bullet's algorithms take
+    // a pair in the order of these numbers, as its pair cache did.
     btCollisionObject probe;
     std::uint64_t probeId = 0;
     std::uint64_t joined = 0;  // the world's count of colliders when this one joined
@@ -49,9 +49,18 @@ struct ColliderSlot {
     // and the step skips it (most of a level's colliders never move).
     std::uint64_t seenChange = 0;
     std::uint64_t seenLineage = 0;
+    bool valuesChanged = true;  // one of the collider's values was assigned since its last full sync
     glm::vec3 cachedCenter{0.0f};
     glm::vec3 cachedAbsScale{1.0f};
     ShapeInputs cachedInputs{};
+
+    // The trigger hooks (TriggerHook bits) the components of its object and of its body's object
+    // have, as of the engine's structure count `hooksSeen`: an object none of whose components
+    // has a hook is not walked for it.
+    unsigned ownHooks = 0;
+    unsigned bodyHooks = 0;
+    const GameObject* hooksBody = nullptr;
+    std::uint64_t hooksSeen = ~std::uint64_t{0};
 
     // Static, placed, and synced at least once in full: only a change can make it move.
     bool restingStatic() const { return !body && !controller && attached && poseValid; }
