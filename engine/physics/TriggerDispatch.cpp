@@ -1,4 +1,5 @@
 // Finding the trigger overlaps of a step and calling the hooks.
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HookGuard.h"
 #include "engine/physics/Collider.h"
