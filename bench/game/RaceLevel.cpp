@@ -124,7 +124,7 @@ PhysicsFloor::PhysicsFloor(Engine& engine, bool triggers) : world_(std::make_uni
     for (BoxCollider* box : engine.FindObjectsOfType<BoxCollider>()) {
         if (box->isTrigger && !triggers) continue;
         const Transform& t = box->transform();
-        auto shape = std::make_unique<btBoxShape>(bt(box->size * t.lossyScale() * 0.5f));
+        auto shape = std::make_unique<btBoxShape>(bt(box->size.get() * t.lossyScale() * 0.5f));
         auto object = std::make_unique<btCollisionObject>();
         btTransform pose;
         pose.setIdentity();

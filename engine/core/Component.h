@@ -56,6 +56,9 @@ public:
     const LifeToken& lifeToken() const { return life_; }
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
+    // TriggerHook bits (engine/reflect/TypeRegistry.h) of the hooks its type overrides; all of
+    // them for a type that was never registered.
+    unsigned triggerHooks() const { return triggerHooks_; }
 
     // Lifecycle hooks.
     virtual void Awake() {}
@@ -85,6 +88,7 @@ private:
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
     bool destroyRequested_ = false;
     unsigned frameHooks_ = 7u;  // FrameHook bits of its registered type; all for unregistered types
+    unsigned triggerHooks_ = 7u;  // TriggerHook bits, the same way
 };
 
 // Marks components written as game behaviour (scripts), as opposed to engine data components.

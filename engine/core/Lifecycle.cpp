@@ -61,7 +61,10 @@ void Engine::refreshActive(GameObject& o) {
 
 void Engine::componentAdded(Component& c) {
     ++structureCount_;
-    if (const TypeInfo* type = types_.of(c)) c.frameHooks_ = type->frameHooks;
+    if (const TypeInfo* type = types_.of(c)) {
+        c.frameHooks_ = type->frameHooks;
+        c.triggerHooks_ = type->triggerHooks;
+    }
     if (c.frameHooks_ != 0) {
         hookedStale_ = true;
         ++liveChanges_;

@@ -71,6 +71,7 @@ void Transform::changed() {
     if (stale_) return;
     stale_ = true;
     ++changes_;
+    if (watcher_) watcher_->transformChanged(*this);
     for (GameObject* child : owner_.children()) child->transform().changed();
 }
 

@@ -13,6 +13,17 @@
 namespace mr {
 
 class GameObject;
+class Transform;
+
+// Hears that a transform's world pose or scale may have changed: called each time its
+// changeCount() grows.
+class TransformWatcher {
+public:
+    virtual void transformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 glm::quat quatFromEulerDegrees(const glm::vec3& euler);
 // Euler degrees in [0, 360) for each axis.
@@ -71,6 +82,10 @@ public:
     // GameObject calls this after re-parenting.
     void parentChanged();
 
+    // One watcher at most (the 3D physics, for a transform of static colliders); null for none.
+    void setWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+    TransformWatcher* watcher() const { return watcher_; }
+
 private:
     struct World {
         glm::mat4 matrix{1.0f};
@@ -101,6 +116,7 @@ private:
     mutable bool inverseValid_ = false;
     std::uint64_t changes_ = 0;
     std::uint64_t lineage_ = 0;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace mr

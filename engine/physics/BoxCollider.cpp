@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/physics/ColliderValueCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace mr {
@@ -7,7 +8,7 @@ namespace mr {
 ShapeDesc BoxCollider::shapeFor(const glm::vec3& absScale) const {
     ShapeDesc d;
     d.kind = ShapeDesc::Kind::Box;
-    d.halfExtents = glm::abs(size) * absScale * 0.5f;
+    d.halfExtents = glm::abs(size.get()) * absScale * 0.5f;
     return d;
 }
 

@@ -9,7 +9,7 @@ class BoxCollider final : public Collider {
 public:
     static void describe(TypeBuilder<BoxCollider>& t);
 
-    glm::vec3 size{1.0f};
+    ColliderValue<glm::vec3> size{*this, glm::vec3(1.0f)};
 
     ShapeDesc shapeFor(const glm::vec3& absScale) const override;
     ShapeInputs shapeInputs() const override;

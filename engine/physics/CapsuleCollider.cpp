@@ -1,5 +1,6 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/physics/ColliderValueCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>

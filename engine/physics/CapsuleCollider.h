@@ -15,9 +15,9 @@ class CapsuleCollider final : public Collider {
 public:
     static void describe(TypeBuilder<CapsuleCollider>& t);
 
-    float radius = 0.5f;
-    float height = 2.0f;
-    std::int32_t direction = 1;
+    ColliderValue<float> radius{*this, 0.5f};
+    ColliderValue<float> height{*this, 2.0f};
+    ColliderValue<std::int32_t> direction{*this, 1};
 
     ShapeDesc shapeFor(const glm::vec3& absScale) const override;
     ShapeInputs shapeInputs() const override;

@@ -6,6 +6,10 @@
 
 namespace mr {
 
+void colliderValueChanged(Collider& owner) {
+    if (owner.world_) owner.world_->colliderChanged(owner);
+}
+
 Collider::Collider() = default;
 
 Collider::~Collider() {

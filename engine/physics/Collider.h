@@ -5,6 +5,7 @@
 // and OnTriggerExit, on the components of both objects (see PhysicsWorld for the exact rules).
 // Shapes follow the object's lossy scale.
 #include "engine/core/Component.h"
+#include "engine/physics/ColliderValue.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <glm/vec3.hpp>
@@ -24,8 +25,8 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
-    bool isTrigger = false;
-    glm::vec3 center{0.0f};  // offset of the shape in the object's local frame
+    ColliderValue<bool> isTrigger{*this, false};
+    ColliderValue<glm::vec3> center{*this, glm::vec3(0.0f)};  // offset of the shape in the object's local frame
 
     // The body this collider moves with; null when static or not in a physics world.
     Rigidbody* attachedRigidbody() const;
@@ -45,6 +46,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend void colliderValueChanged(Collider& owner);
 
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<physics_detail::ColliderSlot> slot_;

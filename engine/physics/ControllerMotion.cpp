@@ -108,6 +108,7 @@ std::uint8_t PhysicsWorld::moveController(CharacterController& cc, const glm::ve
     state_->dynamics.updateSingleAabb(slot.solid.get());
     slot.posePos = toGlm(pos);
     slot.poseRot = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    slot.poseX = btTransform(btQuaternion::getIdentity(), pos);
     slot.poseValid = true;
     cc.flags_ = flags;
     return flags;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace mr {
 
@@ -42,6 +43,17 @@ int childIndex(const btCompoundShape& compound, const btCollisionShape* shape) {
         if (compound.getChildShape(i) == shape) return i;
     }
     return -1;
+}
+
+// Equal by their bits (a NaN that stands still counts as standing still).
+bool sameBits(const glm::vec3& x, const glm::vec3& y) { return std::memcmp(&x, &y, sizeof(glm::vec3)) == 0; }
+
+// Equal by their bits, row by row (a row's fourth float is padding).
+bool sameBasis(const btMatrix3x3& x, const btMatrix3x3& y) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::memcmp(&x[i], &y[i], 3 * sizeof(btScalar)) != 0) return false;
+    }
+    return true;
 }
 
 bool isIdentity(const btTransform& x) {
@@ -184,6 +196,13 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
     const Transform& t = o.transform();
 
     const bool isStatic = !slot.body && !slot.controller;
+    // On its body's own object at the body's origin it takes the body's pose, whatever it is:
+    // while its values, its object's scale and its lineage stand still, nothing else can change.
+    if (!force && !state_->bodiesChanged && slot.body && slot.attached && slot.poseValid && !slot.valuesChanged &&
+        &slot.body->gameObject() == &o && c.center == glm::vec3(0.0f) && t.lineageCount() == slot.seenLineage &&
+        sameBits(glm::abs(t.lossyScale()), slot.cachedAbsScale)) {
+        return;
+    }
     const bool trigger = c.isTrigger && !slot.controller;
     if (!force && !state_->bodiesChanged && isStatic && slot.attached && slot.poseValid && t.changeCount() == slot.seenChange &&
         trigger == slot.trigger && c.center == slot.cachedCenter && c.shapeFor(slot.cachedAbsScale) == slot.desc) {
@@ -218,9 +237,10 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
             rot = glm::normalize(inv * rot);
         }
     }
+    slot.cachedAbsScale = absScale;
+    slot.valuesChanged = false;
     if (isStatic) {
         slot.cachedCenter = c.center;
-        slot.cachedAbsScale = absScale;
         slot.cachedInputs = c.shapeInputs();
     }
     // Read after the world views above, which brought the Transform up to date.
@@ -228,6 +248,7 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
     if (slot.poseValid && pos == slot.posePos && rot == slot.poseRot) return;
     slot.posePos = pos;
     slot.poseRot = rot;
+    slot.poseX = toBt(pos, rot);
     slot.poseValid = true;
     if (slot.inCompound) {
         BodySlot& bs = *slot.body->slot_;
@@ -242,10 +263,9 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool force) {
 }
 
 void PhysicsWorld::placeStaticProbe(ColliderSlot& slot) {
-    // Static probes sleep: the trigger world refreshes only the bounds of what moves, and a
-    // static one's only here, when its pose changed.
-    slot.probe.setWorldTransform(slot.solid ? slot.solid->getWorldTransform() : toBt(slot.posePos, slot.poseRot));
-    if (slot.probeInWorld) state_->triggers.updateSingleAabb(&slot.probe);
+    // Static probes are placed only here, when their pose changed; movers' on every step.
+    slot.probe.setWorldTransform(slot.solid ? slot.solid->getWorldTransform() : slot.poseX);
+    state_->finder.staticsChanged();
 }
 
 void PhysicsWorld::rebuildShape(ColliderSlot& slot, const ShapeDesc& desc) {
@@ -268,7 +288,7 @@ void PhysicsWorld::rebuildShape(ColliderSlot& slot, const ShapeDesc& desc) {
     slot.shape = std::move(shape);
     slot.desc = desc;
     if (slot.solid) addSolid(slot);
-    if (slot.probeInWorld) refreshProbe(slot);
+    if (slot.probeId != 0) refreshProbe(slot);
 }
 
 void PhysicsWorld::addSolid(ColliderSlot& slot) {
@@ -286,7 +306,14 @@ void PhysicsWorld::attach(ColliderSlot& slot, Rigidbody* body) {
     slot.attached = true;
     slot.poseValid = false;
     slot.probe.forceActivationState(body || slot.controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    if (body || slot.controller) state_->movers.push_back(&slot);
+    if (body || slot.controller) {
+        // In joining order, as the colliders are: the step syncs movers in that order.
+        auto& movers = state_->movers;
+        auto at = std::upper_bound(movers.begin(), movers.end(), &slot,
+                                   [](const ColliderSlot* x, const ColliderSlot* y) { return x->joined < y->joined; });
+        movers.insert(at, &slot);
+    }
+    watchIfStatic(slot);
     if (slot.controller || (!slot.trigger && !body)) {
         slot.solid = std::make_unique<btCollisionObject>();
         slot.solid->setCollisionShape(slot.shape.get());
@@ -325,15 +352,14 @@ void PhysicsWorld::detach(ColliderSlot& slot) {
     }
     slot.body = nullptr;
     slot.attached = false;
+    state_->finder.staticsChanged();
 }
 
 void PhysicsWorld::refreshProbe(ColliderSlot& slot) {
-    // Leaving and re-joining makes the trigger world pair the probe again under the filter.
     WorldState& w = *state_;
-    if (slot.probeInWorld) w.triggers.removeCollisionObject(&slot.probe);
     slot.probe.setCollisionShape(slot.shape.get());
-    w.triggers.addCollisionObject(&slot.probe, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-    slot.probeInWorld = true;
+    slot.probeId = ++w.nextProbeId;
+    w.finder.staticsChanged();
 }
 
 void PhysicsWorld::writeBack() {
@@ -341,7 +367,12 @@ void PhysicsWorld::writeBack() {
         BodySlot& s = *rb->slot_;
         const btTransform& x = s.body->getWorldTransform();
         const glm::vec3 pos = toGlm(x.getOrigin());
-        const glm::quat rot = glm::normalize(toGlm(x.getRotation()));
+        if (!s.basisSeen || !sameBasis(x.getBasis(), s.seenBasis)) {
+            s.seenBasis = x.getBasis();
+            s.seenRot = glm::normalize(toGlm(x.getRotation()));
+            s.basisSeen = true;
+        }
+        const glm::quat rot = s.seenRot;
         Transform& t = rb->transform();
         if (pos != s.lastPos) t.setPosition(pos);
         if (rot != s.lastRot) t.setRotation(rot);

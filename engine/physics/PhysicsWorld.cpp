@@ -28,10 +28,6 @@ using physics_detail::WorldState;
 namespace physics_detail {
 
 namespace {
-// The trigger world's broadphase grows a moving probe's box ahead of its motion, so a racer is
-// re-placed in the tree every few steps instead of every step. Pairs only ever gain candidates
-// by it; whether a pair overlaps is decided by the shapes themselves (findOverlaps).
-constexpr btScalar kTriggerPrediction = 8.0f;
 
 template <class T>
 bool sameBits(const T& x, const T& y) {
@@ -59,11 +55,8 @@ WorldState::WorldState() {
     sphereBox.registerWith(dispatcher);
     sphereBox.registerWith(triggerDispatcher);
     dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-    triggers.getPairCache()->setOverlapFilterCallback(&filter);
-    // Bounds are refreshed for what is awake only; static objects and probes sleep (PhysicsSync).
+    // Bounds are refreshed for what is awake only; static objects sleep (PhysicsSync).
     dynamics.setForceUpdateAllAabbs(false);
-    triggers.setForceUpdateAllAabbs(false);
-    triggerBroadphase.setVelocityPrediction(kTriggerPrediction);
 }
 
 }  // namespace physics_detail
@@ -101,23 +94,56 @@ void PhysicsWorld::fixedStep(float dt) {
 void PhysicsWorld::syncColliders() {
     WorldState& w = *state_;
     if (w.bodiesChanged) {
+        w.staticsDirty = false;
         for (Collider* c : w.colliders) syncCollider(*c->slot_, false);
         w.bodiesChanged = false;
         return;
     }
+    if (!w.staticsDirty) {
+        // Static colliders tell the world when their transform or one of their values changes:
+        // until then only what moves is looked at. By a copy: a mover may become static here.
+        w.syncing.assign(w.movers.begin(), w.movers.end());
+        for (ColliderSlot* s : w.syncing) syncCollider(*s, false);
+        return;
+    }
+    w.staticsDirty = false;
     for (Collider* c : w.colliders) {
         ColliderSlot& slot = *c->slot_;
-        // Most of a level's colliders are static and never move: they are passed over here,
-        // without a call, when their transform and their own values stand still.
-        // Values are compared by their bits: any change is seen, and a NaN that stands still
-        // counts as standing still.
+        // A static collider is passed over, without a call, when its transform and its own
+        // values stand still. Values are compared by their bits: any change is seen, and a NaN
+        // that stands still counts as standing still.
         if (slot.restingStatic() && slot.transform->changeCount() == slot.seenChange && c->isTrigger == slot.trigger &&
-            physics_detail::sameBits(c->center, slot.cachedCenter) &&
-            physics_detail::sameBits(c->shapeInputs(), slot.cachedInputs)) {
+            physics_detail::sameBits(c->center.get(), slot.cachedCenter) && physics_detail::sameBits(c->shapeInputs(), slot.cachedInputs)) {
             continue;
         }
         syncCollider(slot, false);
     }
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+    if (c.world_ != this || !c.slot_) return;
+    c.slot_->valuesChanged = true;
+    if (!c.slot_->mover()) state_->staticsDirty = true;
+}
+
+void PhysicsWorld::transformChanged(Transform&) { state_->staticsDirty = true; }
+
+void PhysicsWorld::watchIfStatic(ColliderSlot& slot) {
+    Transform& t = slot.collider->transform();
+    if (!slot.mover()) {
+        t.setWatcher(this);
+        state_->staticsDirty = true;
+    } else {
+        unwatchUnlessStatic(t);
+    }
+}
+
+void PhysicsWorld::unwatchUnlessStatic(Transform& t) {
+    if (t.watcher() != this) return;
+    for (Collider* c : state_->colliders) {
+        if (&c->transform() == &t && c->slot_ && c->slot_->attached && !c->slot_->mover()) return;
+    }
+    t.setWatcher(nullptr);
 }
 
 void PhysicsWorld::dropLeavers() {
@@ -174,6 +200,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     slot->probe.setUserPointer(slot.get());
     slot->probe.setActivationState(DISABLE_DEACTIVATION);
     if (c.order_ == 0) c.order_ = w.nextOrder++;
+    slot->joined = ++w.joinedCount;
     c.slot_ = std::move(slot);
     c.world_ = this;
     w.colliders.push_back(&c);
@@ -185,11 +212,11 @@ void PhysicsWorld::forgetCollider(Collider& c) {
     WorldState& w = *state_;
     ColliderSlot& slot = *c.slot_;
     detach(slot);
-    if (slot.probeInWorld) w.triggers.removeCollisionObject(&slot.probe);
-    slot.probeInWorld = false;
+    w.finder.staticsChanged();
     w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), &c), w.colliders.end());
     c.slot_.reset();
     c.world_ = nullptr;
+    unwatchUnlessStatic(c.transform());
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {

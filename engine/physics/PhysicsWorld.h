@@ -25,6 +25,7 @@
 // on both sides, with the leaving collider still valid as the argument. So every enter is
 // matched by exactly one exit, and a destroyed collider is never passed to anyone afterwards.
 #include "engine/core/EngineModule.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -48,7 +49,7 @@ struct ColliderSlot;
 struct WorldState;
 }  // namespace physics_detail
 
-class PhysicsWorld final : public EngineModule {
+class PhysicsWorld final : public EngineModule, private TransformWatcher {
 public:
     std::string_view name() const override { return "physics"; }
     explicit PhysicsWorld(Engine& engine);
@@ -76,9 +77,13 @@ public:
     void removeBody(Rigidbody& body);
     void teleportBody(Rigidbody& body);  // from its Transform, now
     void forgetCollider(Collider& collider);  // leaves without callbacks (teardown)
+    void colliderChanged(Collider& collider);  // one of its values was assigned
     std::uint8_t moveController(CharacterController& controller, const glm::vec3& displacement);
 
 private:
+    void transformChanged(Transform& transform) override;  // of a static collider's object
+    void watchIfStatic(physics_detail::ColliderSlot& slot);
+    void unwatchUnlessStatic(Transform& transform);
 
     void dropLeavers();
     void syncBodies(float dt);
@@ -89,6 +94,7 @@ private:
     void writeBack();
     void findOverlaps();
     void dispatchTriggers();
+    bool mayHear(Collider& c, const GameObject* bodyObject, unsigned hook);
     void attach(physics_detail::ColliderSlot& slot, Rigidbody* body);
     void detach(physics_detail::ColliderSlot& slot);
     void rebuildShape(physics_detail::ColliderSlot& slot, const ShapeDesc& desc);

@@ -9,7 +9,7 @@ class SphereCollider final : public Collider {
 public:
     static void describe(TypeBuilder<SphereCollider>& t);
 
-    float radius = 0.5f;
+    ColliderValue<float> radius{*this, 0.5f};
 
     ShapeDesc shapeFor(const glm::vec3& absScale) const override;
     ShapeInputs shapeInputs() const override;

@@ -25,7 +25,18 @@ void TriggerPairs::addOverlap(Collider& x, Collider& y) {
 }
 
 const std::vector<TriggerPairs::Event>& TriggerPairs::finishStep() {
-    std::sort(next_.begin(), next_.end(), before);
+    // A step finds a pair or two: sorted in place, without std::sort's set-up for long ranges.
+    constexpr std::size_t kFew = 16;
+    if (next_.size() > kFew) {
+        std::sort(next_.begin(), next_.end(), before);
+    } else {
+        for (std::size_t k = 1; k < next_.size(); ++k) {
+            const Pair p = next_[k];
+            std::size_t m = k;
+            for (; m > 0 && before(p, next_[m - 1]); --m) next_[m] = next_[m - 1];
+            next_[m] = p;
+        }
+    }
     next_.erase(std::unique(next_.begin(), next_.end(), same), next_.end());
 
     events_.clear();

@@ -38,6 +38,7 @@
 
 namespace mr {
 
+class Collider;
 class Component;
 
 enum class ArgKind { None, Int, Float, Bool, String };
@@ -72,9 +73,23 @@ constexpr unsigned frameHooksOf() {
     return hooks;
 }
 
+// Trigger hooks a type overrides; the physics calls a trigger hook only on types that have it.
+enum TriggerHook : unsigned { kTriggerEnterHook = 1u, kTriggerStayHook = 2u, kTriggerExitHook = 4u, kAllTriggerHooks = 7u };
+
+template <class T>
+constexpr unsigned triggerHooksOf() {
+    using Plain = void (Component::*)(Collider&);
+    unsigned hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Plain>) hooks |= kTriggerEnterHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), Plain>) hooks |= kTriggerStayHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), Plain>) hooks |= kTriggerExitHook;
+    return hooks;
+}
+
 struct TypeInfo {
     std::string name;
     unsigned frameHooks = kAllFrameHooks;
+    unsigned triggerHooks = kAllTriggerHooks;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::vector<HandlerInfo> handlers;
@@ -214,6 +229,7 @@ public:
         info->name = std::move(name);
         info->type = typeid(T);
         info->frameHooks = frameHooksOf<T>();
+        info->triggerHooks = triggerHooksOf<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }

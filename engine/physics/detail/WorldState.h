@@ -1,7 +1,8 @@
 #pragma once
 // The Bullet worlds and the registries of a PhysicsWorld.
-#include "engine/physics/TriggerPairs.h"
 #include "engine/physics/detail/Slots.h"
+#include "engine/physics/detail/TriggerFinder.h"
+#include "engine/physics/TriggerPairs.h"
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace mr::physics_detail {
-
-// Lets the trigger world pair only what can produce trigger events.
-struct TriggerPairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
-};
 
 // Sphere against box, solved exactly. Bullet's default for the pair is its general convex
 // test, which loses precision against long boxes (a 600 m track segment lets a sphere sink and
@@ -29,20 +25,6 @@ struct SphereBoxPair {
     }
 };
 
-struct ColliderSlot;
-
-// The trigger world's dispatcher. A sphere against a box is decided on the spot by the same
-// sums as Bullet's sphere-box algorithm, with no algorithm or contact manifold kept for the
-// pair; other pairs go through Bullet's narrowphase and leave their points in manifolds.
-struct TriggerDispatcher final : btCollisionDispatcher {
-    explicit TriggerDispatcher(btCollisionConfiguration* config);
-    struct Touch {
-        ColliderSlot* a;
-        ColliderSlot* b;
-    };
-    std::vector<Touch> touching;  // found by the last dispatch without a manifold
-};
-
 struct WorldState {
     WorldState();
 
@@ -53,15 +35,20 @@ struct WorldState {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
-    // One probe per collider, for trigger overlaps only.
+    // Trigger overlaps: Bullet's algorithms for the shape pairs the finder does not solve itself.
     btDefaultCollisionConfiguration triggerConfig;
-    TriggerDispatcher triggerDispatcher{&triggerConfig};
-    btDbvtBroadphase triggerBroadphase;
-    btCollisionWorld triggers{&triggerDispatcher, &triggerBroadphase, &triggerConfig};
-    TriggerPairFilter filter;
+    btCollisionDispatcher triggerDispatcher{&triggerConfig};
+    TriggerFinder finder{triggerDispatcher};
 
     std::vector<Collider*> colliders;  // in the order they joined
-    std::vector<ColliderSlot*> movers; // those that move with a body or are a controller
+    std::vector<ColliderSlot*> movers;   // those that move with a body or are a controller, in joining order
+    std::vector<ColliderSlot*> statics;  // scratch: the others, for the finder
+    std::vector<ColliderSlot*> syncing;  // scratch
+    // A static collider's transform or values changed since the last step (or one became
+    // static): the next step looks at all of them. Otherwise it looks at the movers only.
+    bool staticsDirty = true;
+    std::uint64_t joinedCount = 0;
+    std::uint64_t nextProbeId = 0;
     std::vector<Rigidbody*> bodies;
     bool bodiesChanged = false;
     std::uint64_t nextOrder = 1;
