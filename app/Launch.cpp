@@ -152,8 +152,7 @@ std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const s
             std::string why;
             s.dataLock = DataFolderLock::acquire(s.dataDir, kProductName, why);
             if (!s.dataLock) {
-                std::fprintf(stderr, "morphrace %s: %s; one game runs on a data folder at a time (close the other one, or give another --data-dir)\n",
-                             command.c_str(), why.c_str());
+                std::fprintf(stderr, "morphrace %s: %s\n", command.c_str(), why.c_str());
                 return std::nullopt;
             }
         }

@@ -34,8 +34,23 @@ bool folderTakesFiles(const std::filesystem::path& dir) {
     return true;
 }
 
-std::string refusal(const std::filesystem::path& dir, const std::string& what) {
-    return "the data folder " + dir.string() + " cannot be locked (" + what + ")";
+// What the player can do about a refused lock depends on why it was refused: only a lock held
+// by another process is cured by closing a game.
+enum class Cure { CloseTheOther, RemoveOrRename, FixPermissions, OtherFolder };
+
+std::string advice(Cure cure, const std::filesystem::path& file) {
+    switch (cure) {
+    case Cure::CloseTheOther: return "one game runs on a data folder at a time (close the other one, or give another --data-dir)";
+    case Cure::RemoveOrRename: return "remove or rename " + file.string() + ", or give another --data-dir";
+    case Cure::FixPermissions:
+        return "fix the permissions of " + file.string() + " so that this user can read and write it, or give another --data-dir";
+    case Cure::OtherFolder: break;
+    }
+    return "give another --data-dir";
+}
+
+std::string refusal(const std::filesystem::path& dir, const std::string& what, Cure cure, const std::filesystem::path& file) {
+    return "the data folder " + dir.string() + " cannot be locked (" + what + "); " + advice(cure, file);
 }
 
 }  // namespace
@@ -55,18 +70,19 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
             return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
         }
         if (error == ELOOP) {
-            why = refusal(dir, name + " is a symbolic link");
+            why = refusal(dir, name + " is a symbolic link", Cure::RemoveOrRename, file);
         } else if (error == EISDIR) {
-            why = refusal(dir, name + " is a folder");
+            why = refusal(dir, name + " is a folder", Cure::RemoveOrRename, file);
         } else {
-            why = refusal(dir, name + " cannot be opened: " + std::strerror(error));
+            const Cure cure = error == EACCES || error == EPERM ? Cure::FixPermissions : Cure::OtherFolder;
+            why = refusal(dir, name + " cannot be opened: " + std::strerror(error), cure, file);
         }
         return nullptr;
     }
     struct stat info{};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        why = refusal(dir, name + " is not a regular file");
+        why = refusal(dir, name + " is not a regular file", Cure::RemoveOrRename, file);
         return nullptr;
     }
     int rc;
@@ -76,9 +92,9 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
     if (rc != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK) {
-            why = "the data folder " + dir.string() + " is in use by " + holderOf(fd, product);
+            why = "the data folder " + dir.string() + " is in use by " + holderOf(fd, product) + "; " + advice(Cure::CloseTheOther, file);
         } else {
-            why = refusal(dir, std::strerror(error));
+            why = refusal(dir, std::strerror(error), Cure::OtherFolder, file);
         }
         ::close(fd);
         return nullptr;

@@ -15,7 +15,9 @@ class DataFolderLock {
 public:
     // The lock of the product `product` on `dir` (an existing folder), or null with `why` naming
     // the folder and the process that holds it, or what is wrong with the lock file (a folder, a
-    // link, a file this user cannot open in a folder it can write). A folder in which no file can
+    // link, a FIFO, a file this user cannot open in a folder it can write), and ending with what
+    // to do about that cause (close the other game; remove or rename the lock file; fix its
+    // permissions; another --data-dir), ready to be shown as it is. A folder in which no file can
     // be made at all (read-only) gives a lock that holds nothing: nothing can be stored there to
     // race over.
     static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& dir, std::string_view product, std::string& why);

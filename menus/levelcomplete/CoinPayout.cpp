@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace mr::menus {
 
@@ -24,6 +25,12 @@ CoinPayout payCoins(Preferences& prefs, std::int32_t stake) {
         out.balance = prefs.GetInt(game::constant::coins, 0);
     }
     return out;
+}
+
+void logHeld(Log& log, const CoinPayout& paid, std::int32_t stake) {
+    if (!paid.heldAtLimit) return;
+    log.error("Coins: a balance plus " + std::to_string(stake) + " would overflow; held at " +
+              std::to_string(std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace mr::menus

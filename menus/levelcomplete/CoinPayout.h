@@ -3,6 +3,7 @@
 // one transaction, so a second writer on the same store (another process, a kill between the
 // read and the write) can neither overwrite the raise nor be overwritten by it, and a write the
 // disk refuses leaves the balance as it was and says so.
+#include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 
 #include <cstdint>
@@ -20,5 +21,8 @@ struct CoinPayout {
 // Adds `stake` to the stored "Coins". A negative stake never lowers the balance; a balance that
 // would pass the largest 32-bit value is held there (the display and the shop read 32 bits).
 CoinPayout payCoins(Preferences& prefs, std::int32_t stake);
+
+// The error line of a payout that was held at the largest balance; nothing for any other.
+void logHeld(Log& log, const CoinPayout& paid, std::int32_t stake);
 
 }  // namespace mr::menus

@@ -6,12 +6,11 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
+#include "menus/levelcomplete/CoinDisplays.h"
 #include "menus/levelcomplete/CoinPayout.h"
-#include "menus/shop/showcoins.h"
 #include "services/VornUtility.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace mr::menus {
@@ -32,28 +31,25 @@ constexpr double kOpenWaitSeconds = 3.0;
 // The rewarded-video placement hands the reward over in the first frame after the close; a
 // close with no payout one frame later was a close before the reward.
 constexpr int kFramesToHearTheReward = 2;
-constexpr double kRetrySeconds = 1.0;
+// Coins can become owed while the panel is up (a video of an earlier panel rewarding late); the
+// panel looks for them this often rather than searching every object each frame.
+constexpr double kOwedLookSeconds = 1.0;
 
-void refreshCoinDisplays(Engine& engine) {
-    for (showcoins* display : engine.FindObjectsOfType<showcoins>()) {
-        if (display) display->SetCoins();
-    }
-}
-
-void logHeld(Log& log, const CoinPayout& paid, std::int32_t stake) {
-    if (!paid.heldAtLimit) return;
-    log.error("Coins: a balance plus " + std::to_string(stake) + " would overflow; held at " +
-              std::to_string(std::numeric_limits<std::int32_t>::max()));
+std::string owedLine(std::int32_t coins) {
+    // The reason is in the log; the panel's line stays short enough for its width.
+    return "Your " + std::to_string(coins) + " coins cannot be stored yet; trying again";
 }
 
 // The reward of a video whose panel has gone: it was watched, so the stake fixed at the press
 // is owed all the same.
 void payWithoutPanel(Engine& engine, std::int32_t stake) {
+    if (OwedCoins* owed = OwedCoins::find(engine)) owed->settle();  // older debts first
     const CoinPayout paid = payCoins(engine.prefs(), stake);
     logHeld(engine.log(), paid, stake);
     if (!paid.stored) {
-        engine.log().error("Coins: " + std::to_string(stake) + " coins of a watched video could not be stored (" + paid.problem +
-                           "); its panel has closed");
+        engine.log().error("Coins: " + std::to_string(stake) + " coins of a video watched after its panel closed could not be stored (" +
+                           paid.problem + "); trying again");
+        OwedCoins::of(engine).owe(stake);
         return;
     }
     engine.log().info("Coins: " + std::to_string(stake) + " coins of a video watched after its panel closed; balance " +
@@ -85,22 +81,41 @@ void sortCoinsRewardedChecked::describe(TypeBuilder<sortCoinsRewardedChecked>& t
 void sortCoinsRewardedChecked::OnEnable() {
     isRewardePressed = false;
     EnableDisableRewardedbtn(true);
+    // Coins an earlier panel could not store are still owed; this panel says so until they are.
+    owedCoins_.reset(OwedCoins::find(engine()));
+    lookForOwedAt_ = engine().time().unscaledTime() + kOwedLookSeconds;
+    toldOwed_ = 0;
+    followOwedCoins();
 }
 
 void sortCoinsRewardedChecked::OnDisable() {
     watch_ = VideoWatch::None;
-    if (!payoutOwed_) return;
-    // The last chance to keep a watched reward the store refused so far.
-    OnRewardedComplete2x();
-    if (payoutOwed_) {
-        log().error("Coins: " + std::to_string(total) + " coins of a watched video could not be stored; the panel closed");
-        payoutOwed_ = false;
-    }
+    // What the store refused stays owed by OwedCoins, which outlives this panel.
+    payoutOwed_ = false;
 }
 
 void sortCoinsRewardedChecked::Update() {
-    if (payoutOwed_ && engine().time().unscaledTime() >= retryAt_) OnRewardedComplete2x();
+    followOwedCoins();
     watchVideo();
+}
+
+void sortCoinsRewardedChecked::followOwedCoins() {
+    if (!owedCoins_ && engine().time().unscaledTime() >= lookForOwedAt_) {
+        owedCoins_.reset(OwedCoins::find(engine()));
+        lookForOwedAt_ = engine().time().unscaledTime() + kOwedLookSeconds;
+    }
+    const OwedCoins* owed = owedCoins_.get();
+    const std::int32_t now = owed ? owed->owed() : 0;
+    if (now == toldOwed_) return;
+    const bool toldByUs = toldOwed_ > 0 && notice.get() && notice.get()->text == owedLine(toldOwed_);
+    toldOwed_ = now;
+    if (now > 0) {
+        say(owedLine(now));
+    } else if (payoutOwed_) {
+        paid(engine().prefs().GetInt(constant::coins, 0));
+    } else if (toldByUs) {
+        say("");  // a later word (no video, say) stays
+    }
 }
 
 void sortCoinsRewardedChecked::watchVideo() {
@@ -207,23 +222,30 @@ void sortCoinsRewardedChecked::OnRewardedComplete2x() {
     watch_ = VideoWatch::None;
     EnableDisableRewardedbtn(false);
     stopPointer();
-    const CoinPayout paid = payCoins(engine().prefs(), total);
-    logHeld(log(), paid, total);
-    if (!paid.stored) {
+    if (payoutOwed_) return;  // this video's coins are owed already
+    // Older debts go first, so what the store takes is what was watched first.
+    if (OwedCoins* owed = OwedCoins::find(engine())) owed->settle();
+    const CoinPayout payout = payCoins(engine().prefs(), total);
+    logHeld(log(), payout, total);
+    if (!payout.stored) {
         // The video was watched: the reward stays owed and is tried again, and the panel says so
         // instead of showing a balance that was not kept.
-        if (!payoutOwed_) {
-            log().error("Coins: " + std::to_string(total) + " coins could not be stored (" + paid.problem + "); trying again");
-        }
+        log().error("Coins: " + std::to_string(total) + " coins could not be stored (" + payout.problem + "); trying again");
+        OwedCoins& owed = OwedCoins::of(engine());
+        owed.owe(total);
+        owedCoins_.reset(&owed);
         payoutOwed_ = true;
-        retryAt_ = engine().time().unscaledTime() + kRetrySeconds;
-        // The reason is in the log; the panel's line stays short enough for its width.
-        say("Your " + std::to_string(total) + " coins cannot be stored yet; trying again");
+        followOwedCoins();
         return;
     }
+    paid(payout.balance);
+}
+
+void sortCoinsRewardedChecked::paid(std::int32_t balance) {
     payoutOwed_ = false;
+    toldOwed_ = 0;
     say("");
-    total = paid.balance;
+    total = balance;
     if (Text* text = cointxt.get()) text->setText(std::to_string(engine().prefs().GetInt(constant::coins, 0)));
     refreshCoinDisplays(engine());
     onRewardedGiven.invoke();

@@ -5,16 +5,19 @@
 // video's reward adds the stake to the stored balance. The only way the game pays coins.
 //
 // The stake is fixed at the press: a video that rewards after the panel has gone (the next
-// button pressed under it) still pays it. A payout the store cannot take is kept and retried,
-// and the panel says so; a video that does not show or is closed before its end says that too.
+// button pressed under it) still pays it. A payout the store cannot take is handed to the
+// game's OwedCoins, which keeps it past this panel and its scene; every panel says what is still
+// owed. A video that does not show or is closed before its end says that too.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
 #include "engine/reflect/TypeBuilderFwd.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/Text.h"
+#include "menus/levelcomplete/OwedCoins.h"
 
 #include <cstdint>
+#include <string>
 
 namespace mr::menus {
 
@@ -56,6 +59,8 @@ private:
     // The reward of a watched video (the services layer calls it on the frame loop).
     void OnRewardedComplete2x();
     void collect(std::int32_t stake);
+    void paid(std::int32_t balance);
+    void followOwedCoins();
     void videoMissed(const char* why);
     void watchVideo();
     void say(const std::string& line);
@@ -64,7 +69,9 @@ private:
     double askedAt_ = 0.0;
     int framesSinceClose_ = 0;
     bool payoutOwed_ = false;  // watched, but the store did not take the coins yet
-    double retryAt_ = 0.0;
+    WeakRef<OwedCoins> owedCoins_;
+    std::int32_t toldOwed_ = 0;  // what the notice last said was owed; 0: it said nothing of it
+    double lookForOwedAt_ = 0.0;
 };
 
 }  // namespace mr::menus

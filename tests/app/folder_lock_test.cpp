@@ -1,12 +1,14 @@
 // The data folder's lock as the executable meets it: a lock file it cannot hold in a folder it
-// can write (a folder of that name, a link, another user's file) refuses the start instead of
-// running unlocked, a link is never followed, a folder that cannot be written at all still runs
-// (reading only), and a launch that fell back to the headless autoplay does not lock itself out.
+// can write (a folder of that name, a link, a FIFO, another user's file) refuses the start, with
+// advice that fits the cause, instead of running unlocked; a link is never followed, a folder that
+// cannot be written at all still runs (reading only), and a launch that fell back to the headless
+// autoplay does not lock itself out.
 #include "tests/app/DriveProcess.h"
 #include "tests/app/ReachableByNobody.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,19 +30,22 @@ TEST(FolderLock, ALockFileThatCannotBeHeldRefusesTheStart) {
         void (*make)(const fs::path& lock, const fs::path& target);
         bool asNobody;
         const char* message;
+        const char* doToTheLockFile;  // the advice, which names the lock file and offers another folder
     };
     const Case cases[] = {
         {"a folder named like the lock", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }, false,
-         "morphrace.lock is a folder"},
+         "morphrace.lock is a folder", "remove or rename"},
         {"a link to another file", [](const fs::path& lock, const fs::path& t) { fs::create_symlink(t, lock); }, false,
-         "morphrace.lock is a symbolic link"},
+         "morphrace.lock is a symbolic link", "remove or rename"},
         {"another user's lock file in a folder this user can write",
          [](const fs::path& lock, const fs::path&) {
              std::ofstream(lock) << "1\n";
              fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
              fs::permissions(lock.parent_path(), fs::perms::all);
          },
-         true, "morphrace.lock cannot be opened: Permission denied"},
+         true, "morphrace.lock cannot be opened: Permission denied", "fix the permissions of"},
+        {"a FIFO named like the lock", [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, false,
+         "morphrace.lock is not a regular file", "remove or rename"},
     };
     const ReachableByNobody reachable;
     for (const Case& c : cases) {
@@ -58,6 +63,10 @@ TEST(FolderLock, ALockFileThatCannotBeHeldRefusesTheStart) {
             EXPECT_EQ(r.status, 2) << args[0] << ": " << r.out;
             EXPECT_NE(r.err.find("the data folder " + data.path() + " cannot be locked (" + c.message), std::string::npos)
                 << args[0] << ": " << r.err;
+            const std::string advice = std::string("; ") + c.doToTheLockFile + " " + data.path() + "/morphrace.lock";
+            EXPECT_NE(r.err.find(advice), std::string::npos) << args[0] << ": " << r.err;
+            EXPECT_NE(r.err.find("or give another --data-dir"), std::string::npos) << args[0] << ": " << r.err;
+            EXPECT_EQ(r.err.find("close the other one"), std::string::npos) << "no other game holds the folder: " << r.err;
             EXPECT_TRUE(r.out.empty()) << r.out;
         }
         EXPECT_EQ(slurp(target), "keep me") << "the link's target is not touched";

@@ -1,8 +1,9 @@
 // The level-complete coin multiplier: zone contacts set the multiplier and the stake, the video
 // button freezes them and asks the services layer for a rewarded video, and only the video's
 // reward pays the stake into the stored balance (once, in one transaction, held below overflow).
-// A payout the store refuses is kept and retried, a video that rewards after its panel has gone
-// still pays the stake fixed at the press, and the panel says why a video paid nothing.
+// A payout the store refuses stays owed (past its panel and scene) and is retried, a video that
+// rewards after its panel has gone still pays the stake fixed at the press, and the panel says
+// why a video paid nothing.
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/prefs/MemoryPreferences.h"
@@ -10,21 +11,25 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
-#include "game/GameComponents.h"
 #include "game/constant.h"
-#include "menus/MenuComponents.h"
+#include "game/GameComponents.h"
 #include "menus/levelcomplete/sortCoinsRewardedChecked.h"
+#include "menus/MenuComponents.h"
 #include "menus/shop/showcoins.h"
+#include "services/ports/VornRewardedVideoPort.h"
 #include "services/ServicesComponents.h"
 #include "services/VornUtility.h"
-#include "services/ports/VornRewardedVideoPort.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <limits>
 #include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +83,10 @@ protected:
     void SetUp() override {
         EngineOptions options;
         options.consoleLog = false;
+        start(options);
+    }
+
+    void start(const EngineOptions& options) {
         engine = std::make_unique<Engine>(options);
         services::registerServicesComponents(*engine);
         game::registerGameComponents(*engine);
@@ -88,7 +97,12 @@ protected:
         GameObject& services = engine->createObject("Services");
         services.AddComponent<services::VornUtility>();
         video = services.AddComponent<FakeRewardedVideo>();
+        makePanel();
+    }
 
+    // The level-complete panel with its multiplier and two coin displays, as a gameplay scene
+    // holds them.
+    void makePanel() {
         GameObject& panel = engine->createObject("LevelCompletePanel");
         label = engine->createObject("Multiplier", &panel).AddComponent<Text>();
         stake = engine->createObject("Stake", &panel).AddComponent<Text>();
@@ -103,17 +117,41 @@ protected:
         notice = engine->createObject("Notice", &panel).AddComponent<Text>();
         multiplier->notice.reset(notice);
         multiplier->onRewardedGiven.addListener([this] { ++given; });
+        zones.clear();
         for (const char* tag : {"X2", "X3", "X4", "X5", "Untagged"}) {
             GameObject& zone = engine->createObject(std::string("Zone") + tag, &panel);
             zone.setTag(tag);
             zones.push_back(zone.AddComponent<BoxCollider2D>());
         }
+        displays.clear();
         GameObject& hud = engine->createObject("Hud");
         displays.push_back(hud.AddComponent<Text>());
         hud.AddComponent<showcoins>()->txt.reset(displays.back());
         GameObject& shop = engine->createObject("ShopCoins");
         displays.push_back(shop.AddComponent<Text>());
         shop.AddComponent<showcoins>()->txt.reset(displays.back());
+    }
+
+    // The next button's way out: the gameplay scene loads again with a panel of its own; the
+    // panel and displays of the last level are gone.
+    void loadTheNextLevel() {
+        engine->scenes().setBuildList({SceneEntry{"Gameplay", [this](Engine&) {
+                                                      makePanel();
+                                                      return true;
+                                                  }}});
+        ASSERT_TRUE(engine->scenes().LoadScene(0));
+        engine->frame(1.0 / 60);
+    }
+
+    RefusingPreferences& refusingStore() {
+        auto refusing = std::make_unique<RefusingPreferences>();
+        RefusingPreferences& store = *refusing;
+        engine->setPreferences(std::move(refusing));
+        return store;
+    }
+
+    void runFrames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(1.0 / 60);
     }
 
     Collider2D& zone(const std::string& tag) {
@@ -362,6 +400,83 @@ TEST_F(CoinMultiplierTest, AVideoThatRewardsAfterThePanelHasGonePaysTheStakeOfTh
     rewardVideo();
     EXPECT_EQ(prefs().GetInt(constant::coins), 29) << "the stake of the press: 5 x 4";
     for (Text* display : displays) EXPECT_EQ(display->text, "29");
+}
+
+// A video watched while the store refuses, its panel then left with next: the coins stay owed
+// past the panel and its scene, the next level's panel says so, and they are stored once the
+// store takes them, and only once.
+struct OwedCase {
+    const char* name;
+    bool rewardedBeforeNext;  // else the video rewards after the level has reloaded
+};
+void PrintTo(const OwedCase& c, std::ostream* out) { *out << c.name; }
+
+class OwedPayoutTest : public CoinMultiplierTest, public ::testing::WithParamInterface<OwedCase> {};
+
+TEST_P(OwedPayoutTest, ARefusedPayoutIsStoredOnceTheStoreTakesItThoughThePanelHasGone) {
+    RefusingPreferences& store = refusingStore();
+    store.SetInt(constant::coins, 40);
+    touch("X3");
+    multiplier->showRewarded();
+    store.refuse = true;
+    if (GetParam().rewardedBeforeNext) rewardVideo();
+    multiplier->nextbtnpressed();
+    loadTheNextLevel();
+    if (!GetParam().rewardedBeforeNext) rewardVideo();
+    runFrames(3 * 60);
+    EXPECT_EQ(store.GetInt(constant::coins, 0), 40);
+    EXPECT_EQ(notice->text, "Your 12 coins cannot be stored yet; trying again") << "the next panel says what is owed";
+
+    store.refuse = false;
+    runFrames(2 * 60);
+    EXPECT_EQ(store.GetInt(constant::coins, 0), 52);
+    EXPECT_EQ(notice->text, "");
+    for (Text* display : displays) EXPECT_EQ(display->text, "52") << "the coin displays show the stored balance";
+    EXPECT_EQ(given, 0) << "the next panel was paid nothing of its own";
+    EXPECT_TRUE(button->activeSelf()) << "the next panel's video is still to be had";
+    runFrames(3 * 60);
+    EXPECT_EQ(store.GetInt(constant::coins, 0), 52) << "and only once";
+
+    touch("X2");
+    multiplier->showRewarded();
+    rewardVideo();
+    EXPECT_EQ(store.GetInt(constant::coins, 0), 60) << "the next panel's own video pays its own stake";
+}
+
+INSTANTIATE_TEST_SUITE_P(CoinMultiplierTest, OwedPayoutTest,
+                         ::testing::Values(OwedCase{"RewardedUnderThePanel", true}, OwedCase{"RewardedAfterTheLevelReloaded", false}),
+                         [](const ::testing::TestParamInfo<OwedCase>& c) { return std::string(c.param.name); });
+
+TEST_F(CoinMultiplierTest, CoinsOwedWhenTheGameEndsAreReportedLostInOneLine) {
+    test::TempDir data;
+    EngineOptions options;
+    options.consoleLog = false;
+    options.dataDir = data.path();
+    start(options);
+    RefusingPreferences& store = refusingStore();
+    store.SetInt(constant::coins, 40);
+    for (const char* zoneTag : {"X3", "X2"}) {
+        touch(zoneTag);
+        multiplier->showRewarded();
+        store.refuse = true;
+        rewardVideo();
+        multiplier->nextbtnpressed();
+        loadTheNextLevel();
+    }
+    runFrames(2 * 60);
+    EXPECT_EQ(notice->text, "Your 20 coins cannot be stored yet; trying again") << "both levels' coins are owed";
+    engine.reset();
+
+    std::ifstream file(std::filesystem::path(data.path()) / "engine.log");
+    std::string line;
+    std::vector<std::string> lost;
+    while (std::getline(file, line)) {
+        if (line.find("are lost") != std::string::npos) lost.push_back(line);
+    }
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_NE(lost[0].find("Coins: 20 coins of watched videos could not be stored (database or disk is full) and are lost"),
+              std::string::npos)
+        << lost[0];
 }
 
 TEST_F(CoinMultiplierTest, ALargeBaseHoldsTheStakeInsteadOfOverflowing) {
