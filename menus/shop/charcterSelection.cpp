@@ -5,6 +5,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
+#include "menus/levelcomplete/OwedCoins.h"
 #include "screens/sound/soundManager.h"
 
 #include <string>
@@ -71,6 +72,8 @@ void charcterSelection::BuybtnPressed() {
                     " has a negative price (" + std::to_string(price) + "); nothing bought");
         return;
     }
+    // Coins of watched videos the store refused earlier are stored first, so they count here.
+    if (auto* owed = OwedCoins::find(engine())) owed->settle();
     // The balance is read, checked and paid from in one transaction with the unlock: a kill, a
     // full disk or a second process can neither take the coins without the character nor
     // spend the same coins twice.
