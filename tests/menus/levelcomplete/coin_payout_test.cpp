@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -22,8 +23,12 @@ TEST(CoinPayout, TwoStoresOnOneFileLoseNoCoinOverConcurrentPayouts) {
     constexpr std::int32_t kStake = 7;
     test::TempDir dir;
     Log log(false);
-    auto first = SqlitePreferences::open(dir.path(), log);
-    auto second = SqlitePreferences::open(dir.path(), log);
+    // Each store waits for the other's write lock far longer than the game's default, so a
+    // machine slowed by other work (or a sanitizer) cannot turn the wait into a refusal: what is
+    // checked is that no payout is lost or doubled, not how fast the lock changes hands.
+    constexpr std::chrono::seconds kPatientWait{60};
+    auto first = SqlitePreferences::open(dir.path(), log, kPatientWait);
+    auto second = SqlitePreferences::open(dir.path(), log, kPatientWait);
     ASSERT_TRUE(first && second);
     ASSERT_TRUE(first->SetInt(game::constant::coins, 100));
     std::atomic<int> refused{0};
