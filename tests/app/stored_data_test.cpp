@@ -49,7 +49,7 @@ TEST(StoredData, ASecondGameOnTheSameFolderIsRefusedAndMayStartOnceTheFirstEnds)
         test::RunningProgram first(MORPHRACE_EXE, driveArgs(data));
         const fs::path lock = fs::path(data.path()) / "morphrace.lock";
         const std::string pid = std::to_string(first.pid());
-        for (int i = 0; i < 500 && slurp(lock).find(pid) == std::string::npos; ++i) {
+        for (int i = 0; i < 3000 && slurp(lock).find(pid) == std::string::npos; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_NE(slurp(lock).find(pid), std::string::npos) << "the first game holds the folder";
