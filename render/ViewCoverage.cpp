@@ -65,7 +65,8 @@ PixelRect boxPixels(const glm::mat4& clipFromLocal, glm::vec3 low, glm::vec3 hig
     return {left, top, right - left, bottom - top};
 }
 
-std::vector<PixelRect> untouchedParts(glm::ivec2 viewSize, glm::ivec2 frameSize, const std::vector<PixelRect>& touched, int strips) {
+std::vector<PixelRect> untouchedParts(glm::ivec2 viewSize, glm::ivec2 frameSize, const std::vector<PixelRect>& touched,
+                                      int strips) {
     std::vector<PixelRect> parts;
     if (viewSize.x <= 0 || viewSize.y <= 0 || frameSize.x <= 0 || frameSize.y <= 0 || strips <= 0) return parts;
     strips = std::min(strips, frameSize.x);

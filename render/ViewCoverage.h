@@ -23,7 +23,8 @@ PixelRect boxPixels(const glm::mat4& clipFromLocal, glm::vec3 low, glm::vec3 hig
 // The parts of a frame of `frameSize` showing a view of `viewSize` stretched over it (filtered
 // linearly or repeated in blocks) that read no pixel any of `touched` holds: a top and a bottom
 // part in each of `strips` vertical strips of the frame, or the whole strip. They do not overlap.
-std::vector<PixelRect> untouchedParts(glm::ivec2 viewSize, glm::ivec2 frameSize, const std::vector<PixelRect>& touched, int strips);
+std::vector<PixelRect> untouchedParts(glm::ivec2 viewSize, glm::ivec2 frameSize, const std::vector<PixelRect>& touched,
+                                      int strips);
 
 // The number of pixels in rectangles that do not overlap.
 long long pixelCount(const std::vector<PixelRect>& rects);

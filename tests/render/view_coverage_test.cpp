@@ -3,15 +3,15 @@
 #include "render/ViewCoverage.h"
 #include "render/ViewMath.h"
 
-#include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec4.hpp>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <string>
+#include <random>
 #include <vector>
 
 namespace mr {
@@ -55,8 +55,8 @@ TEST(BoxPixels, HoldEveryPixelTheBoxReachesAndLeaveTheSkyAboveTheTrack) {
     struct Case {
         const char* name;
         glm::mat4 model;
-        bool seen;          // some of it is in the view
-        bool leavesTheSky;  // the top of the view stays out of its rectangle
+        bool seen;           // some of it is in the view
+        bool leavesTheSky;   // the top of the view stays out of its rectangle
     };
     const auto placed = [](glm::vec3 at, glm::vec3 scale) { return glm::scale(glm::translate(glm::mat4(1.0f), at), scale); };
     const std::vector<Case> cases{
@@ -76,8 +76,7 @@ TEST(BoxPixels, HoldEveryPixelTheBoxReachesAndLeaveTheSkyAboveTheTrack) {
         const std::vector<glm::ivec2> reached = sampledPixels(clipFromLocal, low, high, view);
         EXPECT_EQ(!reached.empty(), c.seen);
         for (const glm::ivec2& p : reached) {
-            ASSERT_TRUE(holds(r, p.x, p.y)) << "pixel " << p.x << "," << p.y << " outside " << r.x << "," << r.y << " " << r.w << "x"
-                                            << r.h;
+            ASSERT_TRUE(holds(r, p.x, p.y)) << "pixel " << p.x << "," << p.y << " outside " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         }
         EXPECT_TRUE(r.empty() || (r.x >= 0 && r.y >= 0 && r.x + r.w <= view.x && r.y + r.h <= view.y));
         if (c.leavesTheSky) {
@@ -93,8 +92,8 @@ std::vector<glm::ivec2> readPixels(glm::ivec2 view, glm::ivec2 frame, int x, int
     const float v = (static_cast<float>(y) + 0.5f) * static_cast<float>(view.y) / static_cast<float>(frame.y);
     const auto held = [&](int px, int py) { return glm::ivec2(std::clamp(px, 0, view.x - 1), std::clamp(py, 0, view.y - 1)); };
     const int lx = static_cast<int>(std::floor(u - 0.5f)), ly = static_cast<int>(std::floor(v - 0.5f));
-    return {held(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v))), held(lx, ly), held(lx + 1, ly), held(lx, ly + 1),
-            held(lx + 1, ly + 1)};
+    return {held(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v))), held(lx, ly), held(lx + 1, ly),
+            held(lx, ly + 1), held(lx + 1, ly + 1)};
 }
 
 TEST(UntouchedParts, ReadNoTouchedPixelAndDoNotOverlap) {
@@ -156,12 +155,12 @@ TEST(UntouchedParts, LeaveTheSkyAboveAndBesideWhatIsDrawn) {
         }
         return false;
     };
-    EXPECT_TRUE(filled(540, 10));    // sky in the middle
-    EXPECT_TRUE(filled(540, 590));   // down to a view row above the track, less one for filtering
-    EXPECT_FALSE(filled(540, 960));  // the track
-    EXPECT_TRUE(filled(1000, 580));  // sky on the right, beside the sign's strip
-    EXPECT_FALSE(filled(100, 620));  // the sign
-    EXPECT_TRUE(filled(100, 500));   // the sky above the sign
+    EXPECT_TRUE(filled(540, 10));     // sky in the middle
+    EXPECT_TRUE(filled(540, 590));    // down to a view row above the track, less one for filtering
+    EXPECT_FALSE(filled(540, 960));   // the track
+    EXPECT_TRUE(filled(1000, 580));   // sky on the right, beside the sign's strip
+    EXPECT_FALSE(filled(100, 620));   // the sign
+    EXPECT_TRUE(filled(100, 500));    // the sky above the sign
 }
 
 }  // namespace
