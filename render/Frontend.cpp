@@ -38,16 +38,16 @@ glm::ivec2 scaled(glm::ivec2 size, float scale) {
 constexpr int kBackgroundStrips = 8;
 
 // Fills the parts of the bound frame that would show only the 3D view's background with that
-// colour, and adds them to `hidden`, when that spares the stretch at least a quarter of the
-// frame's pixels: on llvmpipe a whole-frame clear costs about a fifth of what the stretch costs
-// per pixel (it is binned into every tile), so a smaller saving would hardly pay for it.
+// colour, and adds them to `hidden`, when that leaves at least an eighth of the frame's pixels to
+// the stretch: a whole-frame clear is a memory fill (about a tenth of the stretch's cost per
+// pixel on llvmpipe), so less than that would not pay for it.
 void fillBackground(const SceneRenderer& scene, glm::ivec2 viewSize, glm::ivec2 frameSize, std::vector<PixelRect>& hidden) {
     const std::vector<PixelRect> parts = untouchedParts(viewSize, frameSize, scene.touched(), kBackgroundStrips);
     if (parts.empty()) return;
     std::vector<PixelRect> withParts = hidden;
     withParts.insert(withParts.end(), parts.begin(), parts.end());
     const long long saved = pixelCount(uncoveredRegions(frameSize, hidden)) - pixelCount(uncoveredRegions(frameSize, withParts));
-    if (saved * 4 < static_cast<long long>(frameSize.x) * frameSize.y) return;
+    if (saved * 8 < static_cast<long long>(frameSize.x) * frameSize.y) return;
     const glm::vec4& colour = scene.background();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(colour.r, colour.g, colour.b, colour.a);
