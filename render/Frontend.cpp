@@ -8,7 +8,6 @@
 #include "render/InputBridge.h"
 #include "render/SceneRenderer.h"
 #include "render/UiRenderer.h"
-#include "render/ViewCoverage.h"
 #include "render/ViewStretch.h"
 
 #include "engine/core/Engine.h"
@@ -31,28 +30,6 @@ bool isSoftwareRenderer(const std::string& renderer) {
 
 glm::ivec2 scaled(glm::ivec2 size, float scale) {
     return glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
-}
-
-// Vertical strips of the frame, each with its own first and last row the 3D view's meshes reach:
-// the sky above the track's horizon, and beside the signs that rise above it.
-constexpr int kBackgroundStrips = 8;
-
-// Fills the parts of the bound frame that would show only the 3D view's background with that
-// colour, and adds them to `hidden`, when that leaves at least an eighth of the frame's pixels to
-// the stretch: a whole-frame clear is a memory fill (about a tenth of the stretch's cost per
-// pixel on llvmpipe), so less than that would not pay for it.
-void fillBackground(const SceneRenderer& scene, glm::ivec2 viewSize, glm::ivec2 frameSize, std::vector<PixelRect>& hidden) {
-    const std::vector<PixelRect> parts = untouchedParts(viewSize, frameSize, scene.touched(), kBackgroundStrips);
-    if (parts.empty()) return;
-    std::vector<PixelRect> withParts = hidden;
-    withParts.insert(withParts.end(), parts.begin(), parts.end());
-    const long long saved = pixelCount(uncoveredRegions(frameSize, hidden)) - pixelCount(uncoveredRegions(frameSize, withParts));
-    if (saved * 8 < static_cast<long long>(frameSize.x) * frameSize.y) return;
-    const glm::vec4& colour = scene.background();
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(colour.r, colour.g, colour.b, colour.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    hidden = std::move(withParts);
 }
 
 }  // namespace
@@ -219,10 +196,7 @@ void Frontend::render() {
         if (debugView_) debug_->draw(*scene_, view, findLight(engine_), contents);
         view_->resolve();
         bindFrame();
-        std::vector<PixelRect> hidden = ui_->opaqueCover();
-        // The debug view's outlines and markers reach beyond the meshes' boxes.
-        if (!debugView_) fillBackground(*scene_, viewSize, size, hidden);
-        stretch_->draw(view_->colorTexture(), viewSize, size, hidden);
+        stretch_->draw(view_->colorTexture(), viewSize, size, ui_->opaqueCover());
     } else {
         bindFrame();
         view = scene_->draw(engine_, size);

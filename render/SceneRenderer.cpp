@@ -1,6 +1,5 @@
 #include "render/SceneRenderer.h"
 
-#include "render/ViewCoverage.h"
 #include "render/ViewMath.h"
 
 #include "engine/core/Engine.h"
@@ -9,7 +8,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 
-#include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -125,21 +123,11 @@ SceneRenderer::SceneRenderer(Log& log) {
     const int segments[kDetailLevels] = {32, 16, 8};
     for (std::size_t level = 0; level < kDetailLevels; ++level) {
         const int n = segments[level];
-        const auto load = [&](P primitive, const MeshData& data) {
-            meshes_[level][at(primitive)].upload(data);
-            Box& box = bounds_[level * kPrimitives + at(primitive)];
-            if (data.vertices.empty()) return;
-            box.low = box.high = data.vertices.front().position;
-            for (const MeshVertex& v : data.vertices) {
-                box.low = glm::min(box.low, v.position);
-                box.high = glm::max(box.high, v.position);
-            }
-        };
-        load(P::Box, makeBoxMesh());
-        load(P::Cylinder, makeCylinderMesh(n));
-        load(P::Sphere, makeSphereMesh(n, n / 2));
-        load(P::Plane, makePlaneMesh());
-        load(P::Capsule, makeCapsuleMesh(n, std::max(n / 4, 2)));
+        meshes_[level][at(P::Box)].upload(makeBoxMesh());
+        meshes_[level][at(P::Cylinder)].upload(makeCylinderMesh(n));
+        meshes_[level][at(P::Sphere)].upload(makeSphereMesh(n, n / 2));
+        meshes_[level][at(P::Plane)].upload(makePlaneMesh());
+        meshes_[level][at(P::Capsule)].upload(makeCapsuleMesh(n, std::max(n / 4, 2)));
     }
     ready_ = true;
 }
@@ -190,17 +178,14 @@ ViewSetup SceneRenderer::draw(const Engine& engine, glm::ivec2 pixelSize) {
     const float aspect = pixelSize.y > 0 ? static_cast<float>(pixelSize.x) / static_cast<float>(pixelSize.y) : 1.0f;
     const ViewSetup view = findView(engine, aspect);
     const glm::vec4 sky = clampedColor(view.background);
-    background_ = glm::vec4(sky.r, sky.g, sky.b, 1.0f);
-    glClearColor(background_.r, background_.g, background_.b, background_.a);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    touched_.clear();
     if (!ready_ || !view.hasCamera) return view;
 
     for (auto& list : opaque_) list.clear();
     std::vector<SeeThrough> seeThrough;
     const glm::vec3 viewForward = glm::vec3(glm::inverse(view.view) * glm::vec4(0, 0, 1, 0));
-    const glm::mat4 viewProjection = view.projection * view.view;
-    const Frustum frustum(viewProjection);
+    const Frustum frustum(view.projection * view.view);
     // Pixels covered by one unit at a distance of one, vertically.
     const float pixelsPerUnitAtOne = view.projection[1][1] * static_cast<float>(pixelSize.y) * 0.5f;
     for (const MeshRenderer* renderer : engine.FindObjectsOfType<MeshRenderer>()) {
@@ -217,7 +202,6 @@ ViewSetup SceneRenderer::draw(const Engine& engine, glm::ivec2 pixelSize) {
         const float pixelRadius = depth > radius ? radius * pixelsPerUnitAtOne / depth : kMediumBelowPixels;
         const std::size_t level = pixelRadius < kCoarseBelowPixels ? 2 : pixelRadius < kMediumBelowPixels ? 1 : 0;
         const std::size_t slot = level * kPrimitives + kind;
-        touched_.push_back(boxPixels(viewProjection * model, bounds_[slot].low, bounds_[slot].high, pixelSize));
         if (renderer->color.a < 1.0f) {
             seeThrough.push_back({slot, MeshInstance::of(model, renderer->color), depth});
         } else {

@@ -4,7 +4,6 @@
 // from the first active camera, over the camera's background colour. Without a camera only the
 // clear colour is drawn.
 #include "render/GpuMesh.h"
-#include "render/PixelRect.h"
 #include "render/ShaderProgram.h"
 
 #include "engine/core/Color.h"
@@ -46,10 +45,6 @@ public:
 
     // Clears the bound framebuffer and draws the scene's meshes; returns the view it used.
     ViewSetup draw(const Engine& engine, glm::ivec2 pixelSize);
-    // From the last draw: the colour it cleared to, and rectangles holding every pixel its meshes
-    // may have touched (any other pixel has that colour).
-    const glm::vec4& background() const { return background_; }
-    const std::vector<PixelRect>& touched() const { return touched_; }
 
     // Shared with the debug view: sets the camera, the light and the drawing state.
     void beginPass(const ViewSetup& view, const LightSetup& light) const;
@@ -80,11 +75,6 @@ private:
     // By level of detail (full, medium, coarse), each in the order of MeshRenderer::Primitive:
     // copies that cover few pixels get fewer vertices, which is what a software rasteriser pays for.
     std::array<std::array<GpuMesh, kPrimitives>, kDetailLevels> meshes_;
-    struct Box {
-        glm::vec3 low{0.0f};
-        glm::vec3 high{0.0f};
-    };
-    std::array<Box, kPrimitives * kDetailLevels> bounds_;  // of each mesh's vertices, by slot
     GLuint instanceBuffer_ = 0;
     bool bufferSized_ = false;
     std::size_t bufferBytes_ = 0;
@@ -96,8 +86,6 @@ private:
     std::array<std::vector<OpaqueCopy>, kPrimitives * kDetailLevels> opaque_;
     std::vector<MeshInstance> frame_;
     std::vector<Range> ranges_;
-    glm::vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
-    std::vector<PixelRect> touched_;
     bool ready_ = false;
 };
 
