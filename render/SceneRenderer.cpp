@@ -219,7 +219,7 @@ ViewSetup SceneRenderer::draw(const Engine& engine, glm::ivec2 pixelSize) {
     ranges_.clear();
     // Near to far within a slot: a software rasteriser tests depth before it shades, so what a
     // nearer copy already hides costs little (some 7 % of a frame of level 1 at 1080x1920). Only
-    // the order of opaque copies changes, which the depth test makes invisible.
+    // the order of opaque copies changes, which the depth test hides wherever depths differ.
     const auto nearerFirst = [](const OpaqueCopy& a, const OpaqueCopy& b) { return a.depth < b.depth; };
     for (std::size_t slot = 0; slot < opaque_.size(); ++slot) {
         std::vector<OpaqueCopy>& copies = opaque_[slot];
