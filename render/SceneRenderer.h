@@ -78,8 +78,12 @@ private:
     GLuint instanceBuffer_ = 0;
     bool bufferSized_ = false;
     std::size_t bufferBytes_ = 0;
+    struct OpaqueCopy {
+        float depth;  // of the copy's parent along the view direction: each slot goes near to far
+        MeshInstance instance;
+    };
     // Reused from frame to frame, by slot (level * kPrimitives + primitive).
-    std::array<std::vector<MeshInstance>, kPrimitives * kDetailLevels> opaque_;
+    std::array<std::vector<OpaqueCopy>, kPrimitives * kDetailLevels> opaque_;
     std::vector<MeshInstance> frame_;
     std::vector<Range> ranges_;
     bool ready_ = false;
