@@ -28,7 +28,10 @@ T& only(Engine& engine) {
 
 std::string threadName(sdk::CallbackThread thread) { return thread == sdk::CallbackThread::Worker ? "worker" : "main"; }
 
-AdsRig::AdsRig(AdsRigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(mr::test::SceneRig::quietOptions())) {
+AdsRig::AdsRig(AdsRigOptions options)
+    : options_(std::move(options)),
+      engine_(std::make_unique<Engine>(mr::test::SceneRig::quietOptions())),
+      runner_(std::make_unique<HeadlessRunner>(*engine_)) {
     services::registerServicesComponents(*engine_);
     registerAdsComponents(*engine_);
     game::registerGameComponents(*engine_);
@@ -107,15 +110,6 @@ GameObject& AdsRig::cover() {
     return *c;
 }
 
-void AdsRig::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame(kFrameSeconds);
-}
-
-void AdsRig::advance(double seconds) {
-    const double end = engine_->time().unscaledTime() + seconds - 1e-9;
-    while (engine_->time().unscaledTime() < end) engine_->frame(kFrameSeconds);
-}
-
 void AdsRig::startAdsSdk() {
     facade().initVornUtility(services::standardBannerSize(), services::kBottomPosition, false);
     // Analytics is ready a few frames after start-up, through the consent and remote chain.
@@ -129,19 +123,6 @@ void AdsRig::startAdsSdk() {
 void AdsRig::openTimeGate() { facade().lastAdShownTime.store(now().plusSeconds(-600)); }
 
 UtcTime AdsRig::now() { return facade().utcNow(); }
-
-std::vector<std::string> AdsRig::lines(std::size_t from) const {
-    std::vector<std::string> out;
-    for (const LogLine& l : engine_->log().since(from)) out.push_back(l.text);
-    return out;
-}
-
-std::size_t AdsRig::mark() const { return engine_->log().next(); }
-
-int AdsRig::count(const std::string& line, std::size_t from) const {
-    const auto all = lines(from);
-    return static_cast<int>(std::count(all.begin(), all.end(), line));
-}
 
 int AdsRig::events(const std::string& name) const {
     const auto& sent = net_->services().events;

@@ -11,9 +11,11 @@
 #include "ads/rewarded/VornRewardedInterestitial.h"
 #include "ads/rewarded/VornRewardedVideo.h"
 #include "engine/core/Engine.h"
+#include "engine/run/HeadlessRunner.h"
 #include "services/VornUtility.h"
 #include "tests/ads/FakeAdNetwork.h"
 #include "tests/services/FakeSdks.h"
+#include "tests/support/LogProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +41,6 @@ struct AdsRigOptions {
 
 class AdsRig {
 public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
-
     explicit AdsRig(AdsRigOptions options = {});
     ~AdsRig();
 
@@ -55,9 +55,9 @@ public:
     FakeAdNetwork& net() { return *net_; }
     services::test::FakeSdks& sdks() { return net_->services(); }
 
-    void frames(int n = 1);
+    void frames(int n = 1) { runner_->step(n); }
     // Runs frames until `seconds` of frame time have passed.
-    void advance(double seconds);
+    void advance(double seconds) { runner_->advance(seconds); }
     // Starts the ads SDK through the facade (as the loader does) and runs until it has answered.
     void startAdsSdk();
     // Opens the interstitial time gate (the last full-screen ad closed long ago).
@@ -68,10 +68,11 @@ public:
     int menuLoads() const { return menuLoads_; }
 
     // Log lines from number `from` on, exactly as written.
-    std::vector<std::string> lines(std::size_t from = 0) const;
-    std::size_t mark() const;
-    int count(const std::string& line, std::size_t from = 0) const;
-    bool has(const std::string& line, std::size_t from = 0) const { return count(line, from) > 0; }
+    std::vector<std::string> lines(std::size_t from = 0) const { return log().lines(from); }
+    std::size_t mark() const { return log().mark(); }
+    int count(const std::string& line, std::size_t from = 0) const { return log().count(line, from); }
+    bool has(const std::string& line, std::size_t from = 0) const { return log().has(line, from); }
+    mr::test::LogProbe log() const { return mr::test::LogProbe(engine_->log()); }
     // Analytics events sent so far, by name.
     int events(const std::string& name) const;
 
@@ -80,6 +81,7 @@ private:
 
     AdsRigOptions options_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<HeadlessRunner> runner_;
     FakeAdNetwork* net_ = nullptr;
     int menuLoads_ = 0;
 };

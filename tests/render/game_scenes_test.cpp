@@ -4,14 +4,15 @@
 #include "tests/render/support/VirtualDisplay.h"
 #include "tests/support/Spy.h"
 
-#include "engine/run/HeadlessRunner.h"
 #include "content/AllComponents.h"
+#include "engine/run/HeadlessRunner.h"
 #include "engine/scene/BuildList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/constant.h"
 #include "game/player/PlayerController.h"
+#include "tests/support/Assets.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -24,10 +25,7 @@
 namespace mr {
 namespace {
 
-std::filesystem::path assetsDir() {
-    const char* root = std::getenv("MORPHRACE_SOURCE_DIR");
-    return std::filesystem::path(root && *root ? root : MORPHRACE_SOURCE_DIR) / "assets";
-}
+using mr::test::assetsDir;
 
 class GameScenesInAWindow : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 // facade asks of them), on a quiet engine with in-memory preferences, a simulated wall clock and
 // the scripted SDK back end. A second scene, "Menu", is there to move to.
 #include "engine/core/Engine.h"
-#include "services/VornUtility.h"
+#include "engine/run/HeadlessRunner.h"
 #include "services/ports/RewardedInterPanelPort.h"
 #include "services/ports/VornBannersPort.h"
 #include "services/ports/VornInterestitialsPort.h"
@@ -11,7 +11,9 @@
 #include "services/ports/VornReviewPort.h"
 #include "services/ports/VornRewardedInterestitialPort.h"
 #include "services/ports/VornRewardedVideoPort.h"
+#include "services/VornUtility.h"
 #include "tests/services/FakeSdks.h"
+#include "tests/support/LogProbe.h"
 
 #include <cstdint>
 #include <functional>
@@ -114,11 +116,12 @@ public:
     FakePanel* panel() { return panel_; }
     GameObject* rateUsDialog() { return rateUs_; }
 
-    void frames(int n = 1);
+    void frames(int n = 1) { runner_->step(n); }
     long long frame() const { return static_cast<long long>(engine_->time().frameCount()); }
     // Captured log lines from the first on, exactly as written.
-    std::vector<std::string> lines() const;
-    int countLines(const std::string& text) const;
+    std::vector<std::string> lines() const { return log().lines(); }
+    int countLines(const std::string& text) const { return log().count(text); }
+    mr::test::LogProbe log() const { return mr::test::LogProbe(engine_->log()); }
     bool hasLine(const std::string& text) const { return countLines(text) > 0; }
 
 private:
@@ -126,6 +129,7 @@ private:
 
     RigOptions options_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<HeadlessRunner> runner_;
     FakeSdks* sdks_ = nullptr;
     Calls managerCalls_;
     FakeBanners* banners_ = nullptr;
