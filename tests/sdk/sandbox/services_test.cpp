@@ -67,6 +67,48 @@ TEST(SandboxConsent, DriverDismissesTheFormAndConsentIsObtained) {
     EXPECT_EQ(rig.sandbox().completeConsent("dismiss", "").code, "not_found");
 }
 
+// The typed answers to the consent form and the fetch left to the caller: a form closed with an
+// error (its text given, or none: a stock one) obtains no consent; a failed fetch without a
+// reason says who failed it.
+TEST(SandboxTypedAnswers, ConsentFormErrorAndFetchFailure) {
+    struct Case {
+        std::optional<std::string> error;
+        const char* told;
+    };
+    const Case cases[] = {{std::string("Form broke"), "Form broke"}, {std::string(), "The consent form failed."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        SandboxRig rig(json{{"consent", {{"form_available", true}, {"status", "required"}, {"user", "driver"}}}});
+        sdk::Consent& consent = rig.platform->consent();
+        consent.requestConsentInfoUpdate({}, [](std::optional<sdk::FormError>) {});
+        rig.run(0.2);
+        std::shared_ptr<sdk::ConsentForm> form;
+        consent.loadForm([&form](std::shared_ptr<sdk::ConsentForm> f, std::optional<sdk::FormError>) { form = f; });
+        rig.run(0.2);
+        ASSERT_TRUE(form);
+        std::optional<std::optional<sdk::FormError>> dismissed;
+        form->show([&dismissed](std::optional<sdk::FormError> e) { dismissed = e; });
+        rig.frames(1);
+        EXPECT_TRUE(rig.sandbox().completeConsent(c.error).ok);
+        rig.frames(1);
+        ASSERT_TRUE(dismissed && *dismissed);
+        EXPECT_EQ((*dismissed)->message, c.told);
+        EXPECT_EQ(consent.consentStatus(), sdk::ConsentStatus::Required);
+    }
+    SandboxRig rig;
+    rig.sandbox().changeScenario([](sdk::Scenario& s) { s.remote.fetch = std::nullopt; });
+    std::optional<sdk::FetchResult> fetch;
+    rig.platform->remoteConfig().fetch(std::chrono::hours(12), [&fetch](const sdk::FetchResult& r) { fetch = r; });
+    rig.run(5);
+    ASSERT_FALSE(fetch);
+    EXPECT_TRUE(rig.sandbox().completeRemote(sdk::FetchStatus::Failed).ok);
+    rig.frames(1);
+    ASSERT_TRUE(fetch);
+    EXPECT_EQ(fetch->status, sdk::FetchStatus::Failed);
+    EXPECT_EQ(fetch->reason, "answered by the driver");
+    EXPECT_EQ(rig.sandbox().completeRemote(sdk::FetchStatus::Succeeded).code, "not_found");
+}
+
 // The remote client as the layer drives it: defaults, fetch, activate, reads.
 struct RemoteRun {
     std::optional<sdk::FetchResult> fetch;
