@@ -62,6 +62,16 @@ StoreReview& Sandbox::storeReview() { return impl_->review; }
 NativeBridge& Sandbox::nativeBridge() { return impl_->bridge; }
 EventStore& Sandbox::eventStore() { return *impl_->core->events; }
 
+std::vector<SdkCall> Sandbox::calls() const {
+    std::lock_guard lock(impl_->core->mutex);
+    return {impl_->core->calls.begin(), impl_->core->calls.end()};
+}
+
+RemoteDefaults Sandbox::remoteDefaults() const {
+    std::lock_guard lock(impl_->core->mutex);
+    return impl_->core->remoteDefaults;
+}
+
 bool Sandbox::remoteFetchInFlight() const {
     std::lock_guard lock(impl_->core->mutex);
     return !impl_->core->httpPending.empty();

@@ -11,6 +11,7 @@
 #include "sdk/remote/RemoteConfig.h"
 #include "sdk/review/StoreReview.h"
 #include "sdk/sandbox/Scenario.h"
+#include "sdk/sandbox/SdkCall.h"
 
 #include <nlohmann/json.hpp>
 
@@ -125,6 +126,10 @@ public:
     // Analytics events numbered above `since`, as `morphrace analytics` lists them; `next` gets
     // the number to ask from next time. At most `limit`: ask again from `next` for more.
     std::vector<StoredEvent> analyticsSince(std::int64_t since, std::int64_t* next = nullptr, std::size_t limit = 100000) const;
+    // The calls the app made into the SDKs, oldest first (the newest thousand or so), and the
+    // remote defaults it registered last, in its order.
+    std::vector<SdkCall> calls() const;
+    RemoteDefaults remoteDefaults() const;
     // The analytics store itself (its install id, launch number, outbox).
     EventStore& eventStore();
     // An HTTP fetch of remote values is under way in real time (its answer not yet taken up by

@@ -17,6 +17,7 @@ public:
             std::lock_guard lock(core->mutex);
             sc = core->scenario.consent;
             ++core->formShows;
+            core->note("consent.show");
             if (core->formShown) {
                 // One form at a time: a second show is refused at once.
                 auto done = std::move(onDismissed);
@@ -59,12 +60,14 @@ bool dismissConsentForm(Core& core, const std::optional<std::string>& error) {
     return true;
 }
 
-void SandboxConsent::requestConsentInfoUpdate(const ConsentRequestParameters&, std::function<void(std::optional<FormError>)> onUpdated) {
+void SandboxConsent::requestConsentInfoUpdate(const ConsentRequestParameters& parameters,
+                                              std::function<void(std::optional<FormError>)> onUpdated) {
     auto core = core_;
     ConsentScenario sc;
     {
         std::lock_guard lock(core->mutex);
         ++core->consentUpdates;
+        core->note(parameters.tagForUnderAgeOfConsent ? "consent.update(underAge)" : "consent.update");
         sc = core->scenario.consent;
     }
     core->schedule(sc.latency, [core, sc, onUpdated] {
@@ -97,6 +100,7 @@ void SandboxConsent::loadForm(std::function<void(std::shared_ptr<ConsentForm>, s
     {
         std::lock_guard lock(core->mutex);
         ++core->formLoads;
+        core->note("consent.load");
         sc = core->scenario.consent;
         available = core->consentFormAvailable;
     }

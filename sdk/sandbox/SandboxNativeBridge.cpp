@@ -12,9 +12,11 @@ public:
     const std::string& name() const override { return name_; }
     bool callStatic(const std::string& method) override {
         auto core = core_.lock();
-        if (!core || (method != "create" && method != "start")) return false;
+        if (!core) return false;
         {
             std::lock_guard lock(core->mutex);
+            core->note("native." + name_ + "." + method);
+            if (method != "create" && method != "start") return false;
             core->nativeCalls.emplace_back(name_, method);
         }
         // The native side does nothing in the sandbox; the call is only noted.

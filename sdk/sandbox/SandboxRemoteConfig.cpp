@@ -11,9 +11,10 @@ namespace mr::sdk {
 namespace {
 
 // Counts a call and takes the remote scenario as it stands.
-RemoteScenario countCall(Core& core, int& counter) {
+RemoteScenario countCall(Core& core, int& counter, const char* what) {
     std::lock_guard lock(core.mutex);
     ++counter;
+    core.note(what);
     return core.scenario.remote;
 }
 
@@ -21,7 +22,7 @@ RemoteScenario countCall(Core& core, int& counter) {
 
 void SandboxRemoteConfig::checkAndFixDependencies(std::function<void(DependencyStatus)> onChecked) {
     auto core = core_;
-    const RemoteScenario sc = countCall(*core, core->dependencyChecks);
+    const RemoteScenario sc = countCall(*core, core->dependencyChecks, "remote.dependencies");
     core->schedule(sc.latency, [core, onChecked, status = sc.dependencies] {
         if (onChecked) core->deliver([onChecked, status] { onChecked(status); });
     });
@@ -33,6 +34,7 @@ void SandboxRemoteConfig::setDefaults(const RemoteDefaults& defaults, std::funct
     {
         std::lock_guard lock(core->mutex);
         core->remoteDefaults = defaults;
+        core->note("remote.defaults");
         latency = core->scenario.remote.latency;
     }
     core->schedule(latency, [core, onDone] {
@@ -75,6 +77,7 @@ void SandboxRemoteConfig::fetch(std::chrono::seconds cacheExpiration, std::funct
     {
         std::lock_guard lock(core->mutex);
         ++core->fetches;
+        core->note("remote.fetch(" + std::to_string(cacheExpiration.count()) + ")");
         sc = core->scenario.remote;
         source = core->remoteSource;
         dir = core->dataDir;
@@ -163,7 +166,7 @@ bool completeWaitingFetch(Core& core, FetchStatus status, const std::string& rea
 
 void SandboxRemoteConfig::activate(std::function<void(bool, std::optional<ActivateError>)> onDone) {
     auto core = core_;
-    const RemoteScenario sc = countCall(*core, core->activations);
+    const RemoteScenario sc = countCall(*core, core->activations, "remote.activate");
     core->schedule(sc.latency, [core, onDone, error = sc.activate_error] {
         bool activated = false;
         {

@@ -21,6 +21,7 @@ public:
         {
             std::lock_guard lock(core->mutex);
             ++core->reviewRequests;
+            core->note("review.request");
             sc = core->scenario.review;
         }
         core->schedule(sc.latency, [op, error = sc.request_error] {
@@ -45,6 +46,7 @@ public:
         {
             std::lock_guard lock(core->mutex);
             ++core->reviewLaunches;
+            core->note("review.launch");
             sc = core->scenario.review;
             refuse = !info || core->reviewSheetShown;
             if (!refuse && sc.launch_error == 0) {

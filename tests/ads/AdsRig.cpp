@@ -38,9 +38,9 @@ AdsRig::AdsRig(AdsRigOptions options)
     menus::registerMenuComponents(*engine_);
     engine_->time().setSimulatedUtc(*parseUtcTimestamp("2025-01-01T12:00:00Z"), 0);
 
-    services::test::FakeScript script = options_.script;
-    script.worker = options_.thread == sdk::CallbackThread::Worker;
-    auto net = std::make_unique<FakeAdNetwork>(*engine_, std::move(script));
+    sdk::Scenario scenario = options_.scenario;
+    scenario.thread = options_.thread;
+    auto net = std::make_unique<FakeAdNetwork>(*engine_, std::move(scenario), options_.failingEvent);
     net_ = net.get();
     sdk::installPlatform(*engine_, std::move(net));
 
@@ -125,7 +125,7 @@ void AdsRig::openTimeGate() { facade().lastAdShownTime.store(now().plusSeconds(-
 UtcTime AdsRig::now() { return facade().utcNow(); }
 
 int AdsRig::events(const std::string& name) const {
-    const auto& sent = net_->services().events;
+    const auto sent = sdks().events;
     return static_cast<int>(std::count(sent.begin(), sent.end(), name));
 }
 

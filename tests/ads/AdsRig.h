@@ -2,7 +2,7 @@
 // The first scene with the services object (the facade, the three placement managers and the
 // app-open cover) and, on request, the splash loader; a "Menu" scene to move to. A quiet engine
 // with in-memory preferences and a simulated wall clock; the facade's own SDK calls are answered
-// by the services tests' scripted back end, the ad formats by FakeAdNetwork, both on the chosen
+// by the sandbox, the ad formats by FakeAdNetwork, both on the chosen
 // callback thread. Remote values are off by default, so a test raises the app-open start signal
 // itself.
 #include "ads/banner/VornBanners.h"
@@ -14,7 +14,7 @@
 #include "engine/run/HeadlessRunner.h"
 #include "services/VornUtility.h"
 #include "tests/ads/FakeAdNetwork.h"
-#include "tests/services/FakeSdks.h"
+#include "tests/services/SandboxBackEnd.h"
 #include "tests/support/LogProbe.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +33,10 @@ struct AdsRigOptions {
     bool loader = false;
     // Whether remote configuration fetches (and then signals the app-open start-up).
     bool remoteValues = false;
-    // How the facade's own SDK calls are answered (its `worker` is set from `thread`).
-    services::test::FakeScript script;
+    // How the facade's own SDK calls are answered (its thread is set from `thread`).
+    sdk::Scenario scenario = services::test::answeredAtOnce();
+    // The analytics client throws when asked to log this event.
+    std::string failingEvent;
     // Set up the facade's scene values before the scene activates.
     std::function<void(services::VornUtility&)> configure;
 };
@@ -53,7 +55,8 @@ public:
     VornRewardedInterestitial& rewardedInter();
     GameObject& cover();
     FakeAdNetwork& net() { return *net_; }
-    services::test::FakeSdks& sdks() { return net_->services(); }
+    // What the facade asked of the sandbox and sent to it so far.
+    services::test::SdkRecord sdks() const { return services::test::recordOf(net_->services()); }
 
     void frames(int n = 1) { runner_->step(n); }
     // Runs frames until `seconds` of frame time have passed.

@@ -57,14 +57,13 @@ FacadeRig::FacadeRig(RigOptions options)
     for (const auto& [key, text] : options_.storedTexts) engine_->prefs().SetString(key, text);
     for (const auto& [key, value] : options_.storedInts) engine_->prefs().SetInt(key, value);
 
+    sdk::Scenario scenario = options_.scenario;
     if (options_.sandboxScenario) {
-        sdk::SandboxOptions sandbox;
+        scenario = sdk::Scenario::defaults();
         std::string error;
-        if (!sdk::mergeScenario(sandbox.scenario, *options_.sandboxScenario, error)) throw std::runtime_error(error);
-        sdk::installSandboxPlatform(*engine_, std::move(sandbox));
-    } else {
-        sdks_ = static_cast<FakeSdks*>(&sdk::installPlatform(*engine_, std::make_unique<FakeSdks>(*engine_, options_.script)));
+        if (!sdk::mergeScenario(scenario, *options_.sandboxScenario, error)) throw std::runtime_error(error);
     }
+    sandbox_ = &installSandbox(*engine_, std::move(scenario), options_.failingEvent);
 
     engine_->scenes().setBuildList({{"Splash",
                                      [this](Engine& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // A splash scene with the services object (the facade and stand-in managers that record what the
 // facade asks of them), on a quiet engine with in-memory preferences, a simulated wall clock and
-// the scripted SDK back end. A second scene, "Menu", is there to move to.
+// the SDK sandbox answering at once. A second scene, "Menu", is there to move to.
 #include "engine/core/Engine.h"
 #include "engine/run/HeadlessRunner.h"
 #include "services/ports/RewardedInterPanelPort.h"
@@ -12,7 +12,7 @@
 #include "services/ports/VornRewardedInterestitialPort.h"
 #include "services/ports/VornRewardedVideoPort.h"
 #include "services/VornUtility.h"
-#include "tests/services/FakeSdks.h"
+#include "tests/services/SandboxBackEnd.h"
 #include "tests/support/LogProbe.h"
 
 #include <cstdint>
@@ -84,9 +84,12 @@ struct FakePanel final : RewardedInterPanelPort {
 };
 
 struct RigOptions {
-    FakeScript script;
-    // When given, the sandbox back end runs this scenario (merged over the shipped default) in
-    // place of the scripted fake.
+    // How the SDKs answer.
+    sdk::Scenario scenario = answeredAtOnce();
+    // The analytics client throws when asked to log this event.
+    std::string failingEvent;
+    // When given, the sandbox runs this scenario (merged over the shipped default, latencies and
+    // all) in place of `scenario`.
     std::optional<nlohmann::json> sandboxScenario;
     bool managers = true;  // the stand-in managers sit on the services object
     // Wall clock at launch and the local time's offset from UTC.
@@ -106,7 +109,9 @@ public:
 
     Engine& engine() { return *engine_; }
     VornUtility& facade();
-    FakeSdks& sdks() { return *sdks_; }  // only without a sandbox scenario
+    sdk::Sandbox& sandbox() { return *sandbox_; }
+    // What the app has asked of the SDKs and sent to them so far.
+    SdkRecord sdks() const { return recordOf(*sandbox_); }
     Calls& managerCalls() { return managerCalls_; }
     FakeBanners* banners() { return banners_; }
     FakeOpenAds* openAds() { return openAds_; }
@@ -130,7 +135,7 @@ private:
     RigOptions options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<HeadlessRunner> runner_;
-    FakeSdks* sdks_ = nullptr;
+    sdk::Sandbox* sandbox_ = nullptr;
     Calls managerCalls_;
     FakeBanners* banners_ = nullptr;
     FakeOpenAds* openAds_ = nullptr;

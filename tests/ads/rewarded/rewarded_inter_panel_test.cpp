@@ -13,9 +13,7 @@ namespace {
 class RewardedInterPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rig = std::make_unique<AdsRig>(AdsRigOptions{.configure = [](services::VornUtility& f) {
-            f.EnableRewardedInterestitial = true;
-        }});
+        rig = std::make_unique<AdsRig>(AdsRigOptions{.configure = [](services::VornUtility& f) { f.EnableRewardedInterestitial = true; }});
         Engine& e = rig->engine();
         GameObject& panelObject = e.createObject("RewardPanel", e.findByPath("Services"));
         seconds = e.createObject("Seconds", &panelObject).AddComponent<Text>();
@@ -34,8 +32,7 @@ protected:
         ASSERT_TRUE(panel->gameObject().activeSelf());
     }
     bool closedWithBigBannerAsked() {
-        return !panel->gameObject().activeSelf() && panel->i == 5 &&
-               rig->banners().CurrentBigBannerPosition == sdk::AdPosition::BottomLeft;
+        return !panel->gameObject().activeSelf() && panel->i == 5 && rig->banners().CurrentBigBannerPosition == sdk::AdPosition::BottomLeft;
     }
 
     std::unique_ptr<AdsRig> rig;
