@@ -18,6 +18,7 @@
 #include "menus/MenuComponents.h"
 #include "services/ServicesComponents.h"
 #include "tests/support/Assets.h"
+#include "tests/support/LogProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -66,13 +67,7 @@ struct RealScenes : ::testing::Test {
     bool reach(const std::string& name, double seconds = 5.0) {
         return runner.until([&] { return scene() == name; }, seconds);
     }
-    std::string errors() {
-        std::string out;
-        for (const auto& l : engine->log().since(0)) {
-            if (l.level == LogLevel::Error) out += l.text + "\n";
-        }
-        return out;
-    }
+    std::string errors() { return mr::test::LogProbe(engine->log()).errorText(); }
 };
 
 TEST_F(RealScenes, TheBuildListRunsSplashMenuGameplay) {

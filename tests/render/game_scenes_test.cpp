@@ -13,6 +13,7 @@
 #include "game/constant.h"
 #include "game/player/PlayerController.h"
 #include "tests/support/Assets.h"
+#include "tests/support/LogProbe.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -96,13 +97,7 @@ protected:
         HeadlessRunner(*engine_).step(2);
     }
 
-    std::string errors() const {
-        std::string out;
-        for (const LogLine& line : engine_->log().since(0)) {
-            if (line.level == LogLevel::Error) out += line.text + "\n";
-        }
-        return out;
-    }
+    std::string errors() const { return mr::test::LogProbe(engine_->log()).errorText(); }
 
     static std::size_t colourCount(const PixelImage& image) {
         std::set<std::uint32_t> colours;

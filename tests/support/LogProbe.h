@@ -24,6 +24,11 @@ public:
     // How many lines are exactly `line`.
     int count(const std::string& line, std::size_t from = 0) const;
     bool has(const std::string& line, std::size_t from = 0) const { return count(line, from) > 0; }
+    // The error lines.
+    std::vector<std::string> errors(std::size_t from = 0) const;
+    // Lines as one text, each ended by a newline, for a failure message: all, or the errors.
+    std::string text(std::size_t from = 0) const;
+    std::string errorText(std::size_t from = 0) const;
 
 private:
     const Log* log_;

@@ -21,6 +21,7 @@
 #include "services/VornUtility.h"
 #include "tests/support/Assets.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/LogProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -104,13 +105,7 @@ public:
     }
 
     const std::string& scene() const { return engine->scenes().GetActiveScene().name; }
-    std::string errors() {
-        std::string out;
-        for (const auto& l : engine->log().since(0)) {
-            if (l.level == LogLevel::Error) out += l.text + "\n";
-        }
-        return out;
-    }
+    std::string errors() { return mr::test::LogProbe(engine->log()).errorText(); }
 
     std::unique_ptr<Engine> engine = std::make_unique<Engine>(EngineOptions{false});
     HeadlessRunner runner{*engine};
