@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
 
@@ -355,6 +357,26 @@ TEST(SandboxNative, QualityControlCallsAreNotedAndLogged) {
     EXPECT_FALSE(rig.platform->nativeBridge().findClass("Other"));
     EXPECT_EQ(rig.state()["native"], json::parse(R"([["QualityControl", "create"], ["QualityControl", "start"]])"));
     EXPECT_TRUE(rig.engine->log().contains("Native: QualityControl.start() called"));
+}
+
+// The app's calls in the order made, each with its frame (off the main thread: the last frame
+// end's), a refused one too; a long session keeps only the newest.
+TEST(SandboxCalls, AreNotedInOrderWithTheirFrameAndBounded) {
+    SandboxRig rig;
+    rig.platform->consent().requestConsentInfoUpdate({.tagForUnderAgeOfConsent = true}, [](std::optional<sdk::FormError>) {});
+    rig.frames(2);
+    rig.platform->remoteConfig().fetch(std::chrono::hours(12), [](const sdk::FetchResult&) {});
+    auto qc = rig.platform->nativeBridge().findClass("QualityControl");
+    std::thread([&qc] { qc->callStatic("stop"); }).join();
+    std::vector<std::pair<std::string, std::int64_t>> seen;
+    for (const sdk::SdkCall& c : rig.sandbox().calls()) seen.emplace_back(c.what, c.frame);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::int64_t>>{
+                        {"consent.update(underAge)", 0}, {"remote.fetch(43200)", 2}, {"native.QualityControl.stop", 2}}));
+
+    for (int i = 0; i < 3000; ++i) qc->callStatic("create");
+    const auto kept = rig.sandbox().calls();
+    EXPECT_LT(kept.size(), 3000u) << "a long session does not keep every call";
+    EXPECT_EQ(kept.back().what, "native.QualityControl.create");
 }
 
 }  // namespace
