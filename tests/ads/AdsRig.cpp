@@ -40,9 +40,14 @@ AdsRig::AdsRig(AdsRigOptions options)
 
     sdk::Scenario scenario = options_.scenario;
     scenario.thread = options_.thread;
-    auto net = std::make_unique<FakeAdNetwork>(*engine_, std::move(scenario), options_.failingEvent);
-    net_ = net.get();
-    sdk::installPlatform(*engine_, std::move(net));
+    if (options_.adsOnSandbox) {
+        sandbox_ = &services::test::installSandbox(*engine_, std::move(scenario), options_.failingEvent);
+    } else {
+        auto net = std::make_unique<FakeAdNetwork>(*engine_, std::move(scenario), options_.failingEvent);
+        net_ = net.get();
+        sandbox_ = &net_->services();
+        sdk::installPlatform(*engine_, std::move(net));
+    }
 
     engine_->scenes().setBuildList({{"Splash",
                                      [this](Engine& e) {
@@ -96,6 +101,11 @@ void AdsRig::build(Engine& e) {
         loading->fillbar.reset(image);
     }
     if (options_.configure) options_.configure(*f);
+}
+
+FakeAdNetwork& AdsRig::net() {
+    if (!net_) throw std::runtime_error("the rig's ad formats are the sandbox's");
+    return *net_;
 }
 
 services::VornUtility& AdsRig::facade() { return only<services::VornUtility>(*engine_); }

@@ -3,7 +3,7 @@
 // app-open cover) and, on request, the splash loader; a "Menu" scene to move to. A quiet engine
 // with in-memory preferences and a simulated wall clock; the facade's own SDK calls are answered
 // by the sandbox, the ad formats by FakeAdNetwork, both on the chosen
-// callback thread. Remote values are off by default, so a test raises the app-open start signal
+// callback thread; or, with `adsOnSandbox`, every SDK by the sandbox. Remote values are off by default, so a test raises the app-open start signal
 // itself.
 #include "ads/banner/VornBanners.h"
 #include "ads/interstitial/VornInterestitials.h"
@@ -37,6 +37,9 @@ struct AdsRigOptions {
     sdk::Scenario scenario = services::test::answeredAtOnce();
     // The analytics client throws when asked to log this event.
     std::string failingEvent;
+    // The sandbox answers the ad formats too, as `scenario` says (no FakeAdNetwork): for tests
+    // that play an ad as the SDK plays it.
+    bool adsOnSandbox = false;
     // Set up the facade's scene values before the scene activates.
     std::function<void(services::VornUtility&)> configure;
 };
@@ -54,9 +57,10 @@ public:
     VornRewardedVideo& rewarded();
     VornRewardedInterestitial& rewardedInter();
     GameObject& cover();
-    FakeAdNetwork& net() { return *net_; }
+    FakeAdNetwork& net();
+    sdk::Sandbox& sandbox() { return *sandbox_; }
     // What the facade asked of the sandbox and sent to it so far.
-    services::test::SdkRecord sdks() const { return services::test::recordOf(net_->services()); }
+    services::test::SdkRecord sdks() const { return services::test::recordOf(*sandbox_); }
 
     void frames(int n = 1) { runner_->step(n); }
     // Runs frames until `seconds` of frame time have passed.
@@ -86,6 +90,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<HeadlessRunner> runner_;
     FakeAdNetwork* net_ = nullptr;
+    sdk::Sandbox* sandbox_ = nullptr;
     int menuLoads_ = 0;
 };
 
