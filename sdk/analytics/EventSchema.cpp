@@ -92,8 +92,17 @@ bool storeFact(sqlite3* db, const std::string& key, const std::string& value) {
 
 std::string newInstallId() {
     std::random_device device;
+    const auto draw = [&device] { return (static_cast<std::uint64_t>(device()) << 32) ^ device(); };
+    const std::uint64_t high = draw();
+    return installIdFrom(high, draw());
+}
+
+std::string installIdFrom(std::uint64_t high, std::uint64_t low) {
     std::array<unsigned char, 16> bytes{};
-    for (auto& b : bytes) b = static_cast<unsigned char>(device() & 0xff);
+    for (std::size_t i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<unsigned char>((high >> (56 - 8 * i)) & 0xff);
+        bytes[8 + i] = static_cast<unsigned char>((low >> (56 - 8 * i)) & 0xff);
+    }
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
     std::string out;

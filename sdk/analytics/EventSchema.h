@@ -19,7 +19,10 @@ std::string readColumns(sqlite3* db);
 std::optional<std::string> fact(sqlite3* db, const std::string& key);
 bool storeFact(sqlite3* db, const std::string& key, const std::string& value);
 
-// 32 hex digits in the 8-4-4-4-12 form of a random (version 4) UUID.
+// 32 hex digits in the 8-4-4-4-12 form of a random (version 4) UUID, from the system's entropy.
 std::string newInstallId();
+// The same form made from 128 given random bits (a seeded run names its install the same way
+// every time).
+std::string installIdFrom(std::uint64_t high, std::uint64_t low);
 
 }  // namespace mr::sdk::schema

@@ -57,11 +57,13 @@ void readRows(sqlite3* db, const std::string& columns, std::int64_t since, std::
 
 EventStore::EventStore(Access access, std::size_t memoryLimit) : access_(access), memoryLimit_(std::max<std::size_t>(1, memoryLimit)) {}
 
-EventStore::EventStore(const std::filesystem::path& file, std::size_t memoryLimit) : EventStore(Access::Game, memoryLimit) {
+EventStore::EventStore(const std::filesystem::path& file, std::size_t memoryLimit, std::string newInstallId)
+    : EventStore(Access::Game, memoryLimit) {
     std::lock_guard lock(mutex_);
     path_ = file;
+    newInstallId_ = newInstallId.empty() ? schema::newInstallId() : std::move(newInstallId);
     if (path_.empty()) {
-        installId_ = schema::newInstallId();
+        installId_ = newInstallId_;
         launch_ = 1;
         ensureMemory();
         return;
@@ -162,7 +164,7 @@ bool EventStore::prepareSchema() {
         // One transaction: a launch is counted with its install id, or not at all.
         sqlite3_exec(file_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         std::string id = schema::fact(file_, kInstallFact).value_or("");
-        if (id.empty()) id = schema::newInstallId();
+        if (id.empty()) id = newInstallId_;
         const std::int64_t launch = toNumber(schema::fact(file_, kLaunchesFact)) + 1;
         sqlite::Statement fill;
         const bool ok = schema::storeFact(file_, kInstallFact, id) && schema::storeFact(file_, kLaunchesFact, std::to_string(launch)) &&

@@ -51,8 +51,9 @@ public:
     // events in memory. When the file cannot be written (a full disk, a folder that cannot be
     // written) events wait in memory, numbered on from the file's, and every later append tries
     // the file again, so they reach it once writes can succeed. `takeNotice()` says when either
-    // happens. A store in memory keeps the newest `memoryLimit` events (at least one).
-    explicit EventStore(const std::filesystem::path& file, std::size_t memoryLimit = kInMemoryEventLimit);
+    // happens. A store in memory keeps the newest `memoryLimit` events (at least one). A file
+    // without an install id yet gets `newInstallId` (made from the system's entropy when empty).
+    explicit EventStore(const std::filesystem::path& file, std::size_t memoryLimit = kInMemoryEventLimit, std::string newInstallId = {});
     // A store that only reads `file` (and records acknowledgements when the folder can be
     // written): `morphrace analytics`, the uploader. Counts no launch, creates nothing; opens the
     // file read-only when the folder cannot be written. Null with `why` when it cannot be read.
@@ -112,6 +113,8 @@ private:
     std::optional<std::string> notice_;
     std::int64_t next_ = 1;
     std::string installId_;
+    // The id a file that has none yet is given (drawn once, on the thread that made the store).
+    std::string newInstallId_;
     std::int64_t launch_ = 0;
     bool launchCounted_ = false;
     std::int64_t memoryAcknowledged_ = 0;  // the outbox of a store without a file

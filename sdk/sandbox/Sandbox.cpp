@@ -1,6 +1,7 @@
 #include "sdk/sandbox/Sandbox.h"
 
 #include "engine/core/Engine.h"
+#include "sdk/analytics/EventSchema.h"
 #include "sdk/sandbox/SandboxAds.h"
 #include "sdk/sandbox/SandboxAnalytics.h"
 #include "sdk/sandbox/SandboxConsent.h"
@@ -11,6 +12,7 @@
 #include "sdk/sandbox/SandboxStoreReview.h"
 
 #include <algorithm>
+#include <random>
 
 namespace mr::sdk {
 
@@ -20,7 +22,13 @@ struct Sandbox::Impl {
           ads(core), consent(core), remote(core), analytics(core), review(core), bridge(core) {
         core->remoteSource = options.remoteConfigSource;
         core->dataDir = options.dataDir;
-        core->events = std::make_unique<EventStore>(options.dataDir.empty() ? std::filesystem::path() : options.dataDir / kAnalyticsFile);
+        // The install id follows the engine's seed, so a seeded run names its install the same way
+        // every time (an unseeded one, as a player's, has a fresh seed). Its own generator leaves
+        // the game's draws as they are.
+        std::mt19937_64 ids(engine.random().seed() ^ 0x9e3779b97f4a7c15ULL);
+        const std::uint64_t idHigh = ids();
+        core->events = std::make_unique<EventStore>(options.dataDir.empty() ? std::filesystem::path() : options.dataDir / kAnalyticsFile,
+                                                    kInMemoryEventLimit, schema::installIdFrom(idHigh, ids()));
         core->appVersion = options.appVersion;
         core->currentLevel = std::move(options.currentLevel);
         core->context = core->contextNow();

@@ -147,6 +147,7 @@ TEST(CommandLine, DriveRunsWithOneSeedGiveTheSameRepliesAndTheSeedChoosesTheCoin
         R"({"cmd":"advance","seconds":1.3})",
         R"({"cmd":"click","path":"Canvas/LevelCompletePanel/VideoButton"})",
         R"({"cmd":"advance","seconds":5})",
+        R"({"cmd":"analytics"})",  // the events with their install id and times
         R"({"cmd":"prefs","op":"get_int","key":"Coins","default":0})",
         R"({"cmd":"sandbox","state":true})",
         R"({"cmd":"static","class":"constant","field":"gameplaycoinConter"})",
