@@ -3,9 +3,13 @@
 #include "engine/core/Engine.h"
 #include "sdk/analytics/EventSchema.h"
 #include "sdk/sandbox/SandboxAds.h"
+#include "sdk/sandbox/SandboxAnalytics.h"
+#include "sdk/sandbox/SandboxConsent.h"
 #include "sdk/sandbox/SandboxCore.h"
+#include "sdk/sandbox/SandboxNativeBridge.h"
 #include "sdk/sandbox/SandboxPlatform.h"
-#include "sdk/sandbox/SandboxServices.h"
+#include "sdk/sandbox/SandboxRemoteConfig.h"
+#include "sdk/sandbox/SandboxStoreReview.h"
 
 #include <algorithm>
 #include <random>
@@ -66,6 +70,16 @@ StoreReview& Sandbox::storeReview() { return impl_->review; }
 NativeBridge& Sandbox::nativeBridge() { return impl_->bridge; }
 EventStore& Sandbox::eventStore() { return *impl_->core->events; }
 
+std::vector<SdkCall> Sandbox::calls() const {
+    std::lock_guard lock(impl_->core->mutex);
+    return {impl_->core->calls.begin(), impl_->core->calls.end()};
+}
+
+RemoteDefaults Sandbox::remoteDefaults() const {
+    std::lock_guard lock(impl_->core->mutex);
+    return impl_->core->remoteDefaults;
+}
+
 bool Sandbox::remoteFetchInFlight() const {
     std::lock_guard lock(impl_->core->mutex);
     return !impl_->core->httpPending.empty();
@@ -90,6 +104,16 @@ bool Sandbox::mergeScenario(const nlohmann::json& patch, std::string& error) {
 
 SandboxReply Sandbox::act(AdFormat format, AdAction action) { return actOnShownAd(*impl_->core, format, action); }
 
+void Sandbox::setScenario(Scenario scenario) {
+    std::lock_guard lock(impl_->core->mutex);
+    impl_->core->scenario = std::move(scenario);
+}
+
+void Sandbox::changeScenario(const std::function<void(Scenario&)>& change) {
+    std::lock_guard lock(impl_->core->mutex);
+    change(impl_->core->scenario);
+}
+
 namespace {
 
 std::optional<Fill> loadAnswer(const std::string& with) {
@@ -99,52 +123,77 @@ std::optional<Fill> loadAnswer(const std::string& with) {
     return std::nullopt;
 }
 
+SandboxReply badLoadAnswer(const std::string& with) {
+    return SandboxReply::failure("bad_args", "\"with\": expected \"ad\", \"error\" or \"empty\", got '" + with + "'");
+}
+
+// A load left to the driver is answered with an ad, an error or nothing; "none" is no answer.
+std::optional<SandboxReply> refuseNoAnswer(Fill fill) {
+    if (fill != Fill::None) return std::nullopt;
+    return SandboxReply::failure("bad_args", "a load is answered with an ad, an error or nothing, not \"none\"");
+}
+
 }  // namespace
 
-SandboxReply Sandbox::completeLoad(AdFormat format, const std::string& with, const std::string& message) {
-    const auto fill = loadAnswer(with);
-    if (!fill) return SandboxReply::failure("bad_args", "\"with\": expected \"ad\", \"error\" or \"empty\", got '" + with + "'");
+SandboxReply Sandbox::completeLoad(AdFormat format, Fill fill, const std::string& message) {
+    if (auto refused = refuseNoAnswer(fill)) return *refused;
     Core& core = *impl_->core;
     std::deque<std::function<void(Fill, const std::string&)>>* queue = nullptr;
     {
         std::lock_guard lock(core.mutex);
         queue = &core.formats[format].waiting;
     }
-    if (!completeWaitingLoad(core, *queue, *fill, message.empty() ? "No fill" : message)) {
+    if (!completeWaitingLoad(core, *queue, fill, message.empty() ? "No fill" : message)) {
         return SandboxReply::failure("not_found", std::string("no ") + toString(format) + " load waits for an answer");
+    }
+    return SandboxReply::success();
+}
+
+SandboxReply Sandbox::completeLoad(AdFormat format, const std::string& with, const std::string& message) {
+    const auto fill = loadAnswer(with);
+    return fill ? completeLoad(format, *fill, message) : badLoadAnswer(with);
+}
+
+SandboxReply Sandbox::completeBannerLoad(Fill fill, const std::string& message) {
+    if (auto refused = refuseNoAnswer(fill)) return *refused;
+    if (!completeWaitingLoad(*impl_->core, impl_->core->waitingBanners, fill, message.empty() ? "No fill" : message)) {
+        return SandboxReply::failure("not_found", "no banner load waits for an answer");
     }
     return SandboxReply::success();
 }
 
 SandboxReply Sandbox::completeBannerLoad(const std::string& with, const std::string& message) {
     const auto fill = loadAnswer(with);
-    if (!fill) return SandboxReply::failure("bad_args", "\"with\": expected \"ad\", \"error\" or \"empty\", got '" + with + "'");
-    if (!completeWaitingLoad(*impl_->core, impl_->core->waitingBanners, *fill, message.empty() ? "No fill" : message)) {
-        return SandboxReply::failure("not_found", "no banner load waits for an answer");
-    }
+    return fill ? completeBannerLoad(*fill, message) : badLoadAnswer(with);
+}
+
+SandboxReply Sandbox::completeConsent(const std::optional<std::string>& error) {
+    std::optional<std::string> shown = error;
+    if (shown && shown->empty()) shown = "The consent form failed.";
+    if (!dismissConsentForm(*impl_->core, shown)) return SandboxReply::failure("not_found", "no consent form is on screen");
     return SandboxReply::success();
 }
 
 SandboxReply Sandbox::completeConsent(const std::string& with, const std::string& message) {
-    if (with != "dismiss" && with != "error") {
-        return SandboxReply::failure("bad_args", "\"with\": expected \"dismiss\" or \"error\" for the consent form, got '" + with + "'");
+    if (with == "dismiss") return completeConsent(std::nullopt);
+    if (with == "error") return completeConsent(message);
+    return SandboxReply::failure("bad_args", "\"with\": expected \"dismiss\" or \"error\" for the consent form, got '" + with + "'");
+}
+
+SandboxReply Sandbox::completeRemote(FetchStatus status, const std::string& reason) {
+    if (!completeWaitingFetch(*impl_->core, status,
+                              reason.empty() && status != FetchStatus::Succeeded ? "answered by the driver" : reason)) {
+        return SandboxReply::failure("not_found", "no fetch waits for an answer");
     }
-    std::optional<std::string> error;
-    if (with == "error") error = message.empty() ? "The consent form failed." : message;
-    if (!dismissConsentForm(*impl_->core, error)) return SandboxReply::failure("not_found", "no consent form is on screen");
     return SandboxReply::success();
 }
 
 SandboxReply Sandbox::completeRemote(const std::string& with, const std::string& message) {
-    FetchStatus status;
-    if (with == "succeeded") status = FetchStatus::Succeeded;
-    else if (with == "failed") status = FetchStatus::Failed;
-    else if (with == "cancelled") status = FetchStatus::Cancelled;
-    else return SandboxReply::failure("bad_args", "\"with\": expected \"succeeded\", \"failed\" or \"cancelled\" for a fetch, got '" + with + "'");
-    if (!completeWaitingFetch(*impl_->core, status, message.empty() && status != FetchStatus::Succeeded ? "answered by the driver" : message)) {
-        return SandboxReply::failure("not_found", "no fetch waits for an answer");
-    }
-    return SandboxReply::success();
+    if (with == "succeeded") return completeRemote(FetchStatus::Succeeded, message);
+    if (with == "failed") return completeRemote(FetchStatus::Failed, message);
+    if (with == "cancelled") return completeRemote(FetchStatus::Cancelled, message);
+    return SandboxReply::failure("bad_args",
+                                 "\"with\": expected \"succeeded\", \"failed\" or \"cancelled\" for a fetch, got '" + with + "'");
 }
 
 SandboxReply Sandbox::closeReviewSheet() {

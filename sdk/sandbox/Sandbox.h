@@ -11,10 +11,12 @@
 #include "sdk/remote/RemoteConfig.h"
 #include "sdk/review/StoreReview.h"
 #include "sdk/sandbox/Scenario.h"
+#include "sdk/sandbox/SdkCall.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,15 +81,28 @@ public:
     // effect for callbacks that become due from then on.
     Scenario scenario() const;
     bool mergeScenario(const nlohmann::json& patch, std::string& error);
+    // The same, typed: the whole scenario, or a change made to it in place (under the sandbox's
+    // lock: `change` touches only the scenario it is handed).
+    void setScenario(Scenario scenario);
+    void changeScenario(const std::function<void(Scenario&)>& change);
 
     // The user's action on the ad of `format` on screen.
     SandboxReply act(AdFormat format, AdAction action);
-    // Answers the oldest pending load of `format` (fill "none") with "ad", "error" or "empty".
+    // Answers the oldest pending load of `format` (fill "none") with an ad, an error (`message`,
+    // "No fill" when empty) or neither; `bad_args` for Fill::None.
+    SandboxReply completeLoad(AdFormat format, Fill fill, const std::string& message = {});
+    SandboxReply completeBannerLoad(Fill fill, const std::string& message = {});
+    // Closes the consent form waiting for the driver: dismissed without `error`, else failed
+    // with it ("The consent form failed." when empty).
+    SandboxReply completeConsent(const std::optional<std::string>& error);
+    // Ends the fetch waiting for the driver ("answered by the driver" as the reason of a failure
+    // given none).
+    SandboxReply completeRemote(FetchStatus status, const std::string& reason = {});
+    // The driver's forms of the four above: `with` names the answer ("ad", "error" or "empty";
+    // "dismiss" or "error"; "succeeded", "failed" or "cancelled"), `bad_args` for any other.
     SandboxReply completeLoad(AdFormat format, const std::string& with, const std::string& message);
     SandboxReply completeBannerLoad(const std::string& with, const std::string& message);
-    // The consent form waiting for the driver: "dismiss" or "error" (with `message`).
     SandboxReply completeConsent(const std::string& with, const std::string& message);
-    // The fetch waiting for the driver: "succeeded", "failed" or "cancelled".
     SandboxReply completeRemote(const std::string& with, const std::string& message);
     // The review sheet waiting for the driver or the player: closes it.
     SandboxReply closeReviewSheet();
@@ -111,6 +126,10 @@ public:
     // Analytics events numbered above `since`, as `morphrace analytics` lists them; `next` gets
     // the number to ask from next time. At most `limit`: ask again from `next` for more.
     std::vector<StoredEvent> analyticsSince(std::int64_t since, std::int64_t* next = nullptr, std::size_t limit = 100000) const;
+    // The calls the app made into the SDKs, oldest first (the newest thousand or so), and the
+    // remote defaults it registered last, in its order.
+    std::vector<SdkCall> calls() const;
+    RemoteDefaults remoteDefaults() const;
     // The analytics store itself (its install id, launch number, outbox).
     EventStore& eventStore();
     // An HTTP fetch of remote values is under way in real time (its answer not yet taken up by

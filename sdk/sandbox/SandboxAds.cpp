@@ -315,6 +315,7 @@ void SandboxAds::initialize(std::function<void(const InitializationStatus&)> onC
     {
         std::lock_guard lock(core_->mutex);
         ++core_->initCalls;
+        core_->note("ads.initialize");
         core_->initRequested = true;
         sc = core_->scenario.ads.init;
     }

@@ -54,6 +54,12 @@ void Core::shutdown() {
     }
 }
 
+void Core::note(std::string what) {
+    const std::int64_t at = std::this_thread::get_id() == mainThread ? engine.time().frameCount() : frame;
+    calls.push_back({std::move(what), at});
+    if (calls.size() > kCallsKept) calls.pop_front();
+}
+
 double Core::clockNow() const {
     if (std::this_thread::get_id() == mainThread) return engine.time().realtimeSinceStartup();
     return now;
@@ -111,6 +117,7 @@ void Core::frameEnded() {
     {
         std::lock_guard lock(mutex);
         now = engine.time().realtimeSinceStartup();
+        frame = engine.time().frameCount();
         utcNow = engine.time().utcNow();
         context = contextNow();
         const auto wallNow = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 #include "sdk/core/CallbackDelivery.h"
 #include "sdk/sandbox/RemoteSource.h"
 #include "sdk/sandbox/Scenario.h"
+#include "sdk/sandbox/SdkCall.h"
 
 #include <nlohmann/json.hpp>
 
@@ -178,6 +179,15 @@ struct Core : std::enable_shared_from_this<Core> {
 
     // --- native
     std::vector<std::pair<std::string, std::string>> nativeCalls;
+
+    // --- what the app asked of the SDKs, oldest first; a long session keeps the newest
+    // kCallsKept
+    static constexpr std::size_t kCallsKept = 1024;
+    std::deque<SdkCall> calls;
+    std::int64_t frame = 0;  // the frame count at the last frame's end
+    // Notes a call, in the frame it is made in on the main thread, else the last frame end's
+    // (lock held).
+    void note(std::string what);
 
     // --- analytics
     std::unique_ptr<EventStore> events;

@@ -46,10 +46,12 @@ const std::string& boundedText(const nlohmann::json& v, const std::string& at) {
     return text;
 }
 
-// One key of an object: how to apply its value.
+// One key of the scenario's schema: how a JSON value is applied to its field, and how the field
+// is written back. The one table serves the merge and `toJson`, so the two cannot drift apart.
 struct Key {
     const char* name;
     std::function<void(const json& value, const std::string& at)> apply;
+    std::function<json()> write;
 };
 
 void applyObject(const json& in, const std::string& at, const std::vector<Key>& keys) {
@@ -68,52 +70,82 @@ void applyObject(const json& in, const std::string& at, const std::vector<Key>& 
     }
 }
 
+json writeObject(const std::vector<Key>& keys) {
+    json out = json::object();
+    for (const auto& k : keys) out[k.name] = k.write();
+    return out;
+}
+
+// A key holding an object of `keys`.
+Key object(const char* name, std::vector<Key> keys) {
+    return {name, [keys](const json& v, const std::string& at) { applyObject(v, at, keys); }, [keys] { return writeObject(keys); }};
+}
+
 Key seconds(const char* name, double& out) {
-    return {name, [&out](const json& v, const std::string& at) {
+    return {name,
+            [&out](const json& v, const std::string& at) {
                 if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > kMaxSeconds) {
                     fail(at, "seconds from 0 to 86400", v);
                 }
                 out = v.get<double>();
-            }};
+            },
+            [&out] { return json(out); }};
 }
 
 Key flag(const char* name, bool& out) {
-    return {name, [&out](const json& v, const std::string& at) {
+    return {name,
+            [&out](const json& v, const std::string& at) {
                 if (!v.is_boolean()) fail(at, "true or false", v);
                 out = v.get<bool>();
-            }};
+            },
+            [&out] { return json(out); }};
 }
 
 Key text(const char* name, std::string& out) {
-    return {name, [&out](const json& v, const std::string& at) {
+    return {name,
+            [&out](const json& v, const std::string& at) {
                 if (!v.is_string()) fail(at, "a text", v);
                 out = boundedText(v, at);
-            }};
+            },
+            [&out] { return json(out); }};
 }
 
 Key optionalText(const char* name, std::optional<std::string>& out) {
-    return {name, [&out](const json& v, const std::string& at) {
+    return {name,
+            [&out](const json& v, const std::string& at) {
                 if (v.is_null()) {
                     out.reset();
                     return;
                 }
                 if (!v.is_string()) fail(at, "null or a text (the error message)", v);
                 out = boundedText(v, at);
-            }};
+            },
+            [&out] { return out ? json(*out) : json(nullptr); }};
 }
 
 Key integer(const char* name, int& out) {
-    return {name, [&out](const json& v, const std::string& at) {
+    return {name,
+            [&out](const json& v, const std::string& at) {
                 if (!v.is_number_integer() || v.get<std::int64_t>() < -1000000 || v.get<std::int64_t>() > 1000000) {
                     fail(at, "a whole number", v);
                 }
                 out = static_cast<int>(v.get<std::int64_t>());
-            }};
+            },
+            [&out] { return json(out); }};
+}
+
+template <class E>
+const char* nameOf(E value, const std::vector<std::pair<const char*, E>>& names) {
+    for (const auto& [n, e] : names) {
+        if (e == value) return n;
+    }
+    return "?";
 }
 
 template <class E>
 Key choice(const char* name, E& out, std::vector<std::pair<const char*, E>> names) {
-    return {name, [&out, names](const json& v, const std::string& at) {
+    return {name,
+            [&out, names](const json& v, const std::string& at) {
                 std::string list;
                 for (std::size_t i = 0; i < names.size(); ++i) {
                     list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string("\"") + names[i].first + "\"";
@@ -127,7 +159,8 @@ Key choice(const char* name, E& out, std::vector<std::pair<const char*, E>> name
                     }
                 }
                 fail(at, list, v);
-            }};
+            },
+            [&out, names] { return json(nameOf(out, names)); }};
 }
 
 const std::vector<std::pair<const char*, Fill>> kFills = {
@@ -137,126 +170,93 @@ const std::vector<std::pair<const char*, UserAction>> kUsers = {{"watch", UserAc
                                                                 {"click", UserAction::Click},
                                                                 {"driver", UserAction::Driver}};
 const std::vector<std::pair<const char*, SheetUser>> kSheetUsers = {{"dismiss", SheetUser::Dismiss}, {"driver", SheetUser::Driver}};
+const std::vector<std::pair<const char*, CallbackThread>> kThreads = {{"main", CallbackThread::Main}, {"worker", CallbackThread::Worker}};
+const std::vector<std::pair<const char*, ConsentStatus>> kConsentStatuses = {{"unknown", ConsentStatus::Unknown},
+                                                                             {"not_required", ConsentStatus::NotRequired},
+                                                                             {"required", ConsentStatus::Required},
+                                                                             {"obtained", ConsentStatus::Obtained}};
+const std::vector<std::pair<const char*, std::optional<FetchStatus>>> kFetches = {
+    {"succeeded", FetchStatus::Succeeded}, {"failed", FetchStatus::Failed}, {"cancelled", FetchStatus::Cancelled}, {"none", std::nullopt}};
+
+std::vector<std::pair<const char*, DependencyStatus>> dependencyStatuses() {
+    std::vector<std::pair<const char*, DependencyStatus>> statuses;
+    for (int i = 0; i <= static_cast<int>(DependencyStatus::UnavailableOther); ++i) {
+        const auto d = static_cast<DependencyStatus>(i);
+        statuses.emplace_back(scenarioName(d), d);
+    }
+    return statuses;
+}
+
+std::vector<Key> paidKeys(PaidScenario& p) {
+    return {{"currency",
+             [&p](const json& c, const std::string& where) {
+                 if (!c.is_string() || c.get<std::string>().empty()) fail(where, "a currency code", c);
+                 p.currency = c.get<std::string>();
+             },
+             [&p] { return json(p.currency); }},
+            {"value",
+             [&p](const json& c, const std::string& where) {
+                 // 2^64 - 1 is an integer to the reader but no 64-bit signed value.
+                 if (!c.is_number_integer() || (c.is_number_unsigned() && c.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
+                     fail(where, "a whole number (millionths of the currency) from -2^63 to 2^63-1", c);
+                 }
+                 p.value = c.get<std::int64_t>();
+             },
+             [&p] { return json(p.value); }}};
+}
 
 Key paid(const char* name, std::optional<PaidScenario>& out) {
-    return {name, [&out](const json& v, const std::string& at) {
+    return {name,
+            [&out](const json& v, const std::string& at) {
                 if (v.is_null()) {
                     out.reset();
                     return;
                 }
                 if (!v.is_object()) fail(at, "null or {\"currency\": TEXT, \"value\": N}", v);
                 PaidScenario p = out.value_or(PaidScenario{});
-                applyObject(v, at,
-                            {{"currency",
-                              [&p](const json& c, const std::string& where) {
-                                  if (!c.is_string() || c.get<std::string>().empty()) fail(where, "a currency code", c);
-                                  p.currency = c.get<std::string>();
-                              }},
-                             {"value", [&p](const json& c, const std::string& where) {
-                                  // 2^64 - 1 is an integer to the reader but no 64-bit signed value.
-                                  if (!c.is_number_integer() ||
-                                      (c.is_number_unsigned() && c.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
-                                      fail(where, "a whole number (millionths of the currency) from -2^63 to 2^63-1", c);
-                                  }
-                                  p.value = c.get<std::int64_t>();
-                              }}});
+                applyObject(v, at, paidKeys(p));
                 out = p;
-            }};
+            },
+            [&out] { return out ? writeObject(paidKeys(*out)) : json(nullptr); }};
 }
 
-void applyFullScreen(FullScreenScenario& s, const json& v, const std::string& at) {
-    applyObject(v, at,
-                {choice("fill", s.fill, kFills), seconds("latency", s.latency), text("message", s.message),
-                 choice("user", s.user, kUsers), seconds("watch_seconds", s.watch_seconds), flag("fail_show", s.fail_show),
-                 paid("paid", s.paid)});
+Key remoteValues(const char* name, json& out) {
+    return {name,
+            [&out](const json& values, const std::string& where) {
+                std::string error;
+                if (!checkRemoteValues(values, error)) throw Bad{where + (error.empty() ? "" : "." + error)};
+                out = values;
+            },
+            [&out] { return out; }};
 }
 
 Key fullScreen(const char* name, FullScreenScenario& s) {
-    return {name, [&s](const json& v, const std::string& at) { applyFullScreen(s, v, at); }};
+    return object(
+        name, {choice("fill", s.fill, kFills), seconds("latency", s.latency), text("message", s.message), choice("user", s.user, kUsers),
+               seconds("watch_seconds", s.watch_seconds), flag("fail_show", s.fail_show), paid("paid", s.paid)});
 }
 
-void applyScenario(Scenario& s, const json& patch) {
-    applyObject(
-        patch, "",
-        {choice("thread", s.thread, std::vector<std::pair<const char*, CallbackThread>>{{"main", CallbackThread::Main}, {"worker", CallbackThread::Worker}}),
-         {"ads",
-          [&s](const json& v, const std::string& at) {
-              AdsScenario& a = s.ads;
-              applyObject(v, at,
-                          {{"init", [&a](const json& i, const std::string& where) {
-                                applyObject(i, where, {seconds("latency", a.init.latency), flag("answer", a.init.answer)});
-                            }},
-                           {"banner", [&a](const json& b, const std::string& where) {
-                                applyObject(b, where,
-                                            {choice("fill", a.banner.fill, kFills), seconds("latency", a.banner.latency),
-                                             text("message", a.banner.message), paid("paid", a.banner.paid)});
-                            }},
+// The whole scenario: every key a file or a driver's patch may give, bound to `s`.
+std::vector<Key> scenarioKeys(Scenario& s) {
+    AdsScenario& a = s.ads;
+    ConsentScenario& c = s.consent;
+    RemoteScenario& r = s.remote;
+    ReviewScenario& v = s.review;
+    return {choice("thread", s.thread, kThreads),
+            object("ads", {object("init", {seconds("latency", a.init.latency), flag("answer", a.init.answer)}),
+                           object("banner", {choice("fill", a.banner.fill, kFills), seconds("latency", a.banner.latency),
+                                             text("message", a.banner.message), paid("paid", a.banner.paid)}),
                            fullScreen("interstitial", a.interstitial), fullScreen("rewarded", a.rewarded),
-                           fullScreen("rewardedInterstitial", a.rewardedInterstitial), fullScreen("appOpen", a.appOpen)});
-          }},
-         {"consent",
-          [&s](const json& v, const std::string& at) {
-              ConsentScenario& c = s.consent;
-              applyObject(v, at,
-                          {seconds("latency", c.latency), optionalText("update_error", c.update_error),
-                           flag("form_available", c.form_available), optionalText("form_error", c.form_error),
-                           choice("status", c.status,
-                                  std::vector<std::pair<const char*, ConsentStatus>>{{"unknown", ConsentStatus::Unknown},
-                                                                                     {"not_required", ConsentStatus::NotRequired},
-                                                                                     {"required", ConsentStatus::Required},
-                                                                                     {"obtained", ConsentStatus::Obtained}}),
-                           optionalText("show_error", c.show_error), choice("user", c.user, kSheetUsers)});
-          }},
-         {"remote",
-          [&s](const json& v, const std::string& at) {
-              RemoteScenario& r = s.remote;
-              std::vector<std::pair<const char*, DependencyStatus>> statuses;
-              for (int i = 0; i <= static_cast<int>(DependencyStatus::UnavailableOther); ++i) {
-                  const auto d = static_cast<DependencyStatus>(i);
-                  statuses.emplace_back(scenarioName(d), d);
-              }
-              applyObject(v, at,
-                          {seconds("latency", r.latency), choice("dependencies", r.dependencies, statuses),
-                           choice("fetch", r.fetch,
-                                  std::vector<std::pair<const char*, std::optional<FetchStatus>>>{
-                                      {"succeeded", FetchStatus::Succeeded},
-                                      {"failed", FetchStatus::Failed},
-                                      {"cancelled", FetchStatus::Cancelled},
-                                      {"none", std::nullopt}}),
-                           optionalText("activate_error", r.activate_error),
-                           {"values", [&r](const json& values, const std::string& where) {
-                                std::string error;
-                                if (!checkRemoteValues(values, error)) throw Bad{where + (error.empty() ? "" : "." + error)};
-                                r.values = values;
-                            }}});
-          }},
-         {"review", [&s](const json& v, const std::string& at) {
-              ReviewScenario& r = s.review;
-              applyObject(v, at,
-                          {seconds("latency", r.latency), integer("request_error", r.request_error),
-                           integer("launch_error", r.launch_error), choice("user", r.user, kSheetUsers)});
-          }}});
-}
-
-template <class E>
-const char* nameOf(E value, const std::vector<std::pair<const char*, E>>& names) {
-    for (const auto& [n, e] : names) {
-        if (e == value) return n;
-    }
-    return "?";
-}
-
-json paidJson(const std::optional<PaidScenario>& p) {
-    if (!p) return nullptr;
-    return {{"currency", p->currency}, {"value", p->value}};
-}
-
-json optionalJson(const std::optional<std::string>& s) { return s ? json(*s) : json(nullptr); }
-
-json fullScreenJson(const FullScreenScenario& s) {
-    return {{"fill", toString(s.fill)},   {"latency", s.latency},     {"message", s.message},
-            {"user", toString(s.user)},   {"watch_seconds", s.watch_seconds},
-            {"fail_show", s.fail_show},   {"paid", paidJson(s.paid)}};
+                           fullScreen("rewardedInterstitial", a.rewardedInterstitial), fullScreen("appOpen", a.appOpen)}),
+            object("consent",
+                   {seconds("latency", c.latency), optionalText("update_error", c.update_error), flag("form_available", c.form_available),
+                    optionalText("form_error", c.form_error), choice("status", c.status, kConsentStatuses),
+                    optionalText("show_error", c.show_error), choice("user", c.user, kSheetUsers)}),
+            object("remote", {seconds("latency", r.latency), choice("dependencies", r.dependencies, dependencyStatuses()),
+                              choice("fetch", r.fetch, kFetches), optionalText("activate_error", r.activate_error),
+                              remoteValues("values", r.values)}),
+            object("review", {seconds("latency", v.latency), integer("request_error", v.request_error),
+                              integer("launch_error", v.launch_error), choice("user", v.user, kSheetUsers)})};
 }
 
 }  // namespace
@@ -304,7 +304,7 @@ Scenario Scenario::defaults() {
 bool mergeScenario(Scenario& scenario, const json& patch, std::string& error) {
     Scenario copy = scenario;
     try {
-        applyScenario(copy, patch);
+        applyObject(patch, "", scenarioKeys(copy));
     } catch (const Bad& bad) {
         error = bad.message;
         return false;
@@ -336,34 +336,9 @@ bool mergeScenarioFile(Scenario& scenario, const std::string& file, std::string&
 }
 
 json toJson(const Scenario& s) {
-    const AdsScenario& a = s.ads;
-    return {{"thread", s.thread == CallbackThread::Main ? "main" : "worker"},
-            {"ads",
-             {{"init", {{"latency", a.init.latency}, {"answer", a.init.answer}}},
-              {"banner", {{"fill", toString(a.banner.fill)}, {"latency", a.banner.latency}, {"message", a.banner.message}, {"paid", paidJson(a.banner.paid)}}},
-              {"interstitial", fullScreenJson(a.interstitial)},
-              {"rewarded", fullScreenJson(a.rewarded)},
-              {"rewardedInterstitial", fullScreenJson(a.rewardedInterstitial)},
-              {"appOpen", fullScreenJson(a.appOpen)}}},
-            {"consent",
-             {{"latency", s.consent.latency},
-              {"update_error", optionalJson(s.consent.update_error)},
-              {"form_available", s.consent.form_available},
-              {"form_error", optionalJson(s.consent.form_error)},
-              {"status", toString(s.consent.status)},
-              {"show_error", optionalJson(s.consent.show_error)},
-              {"user", nameOf(s.consent.user, kSheetUsers)}}},
-            {"remote",
-             {{"latency", s.remote.latency},
-              {"dependencies", scenarioName(s.remote.dependencies)},
-              {"fetch", s.remote.fetch ? toString(*s.remote.fetch) : "none"},
-              {"activate_error", optionalJson(s.remote.activate_error)},
-              {"values", s.remote.values}}},
-            {"review",
-             {{"latency", s.review.latency},
-              {"request_error", s.review.request_error},
-              {"launch_error", s.review.launch_error},
-              {"user", nameOf(s.review.user, kSheetUsers)}}}};
+    // The schema binds to fields it may write; this one only reads them.
+    Scenario copy = s;
+    return writeObject(scenarioKeys(copy));
 }
 
 const char* toString(Fill fill) { return nameOf(fill, kFills); }

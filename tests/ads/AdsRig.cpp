@@ -28,18 +28,26 @@ T& only(Engine& engine) {
 
 std::string threadName(sdk::CallbackThread thread) { return thread == sdk::CallbackThread::Worker ? "worker" : "main"; }
 
-AdsRig::AdsRig(AdsRigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(mr::test::SceneRig::quietOptions())) {
+AdsRig::AdsRig(AdsRigOptions options)
+    : options_(std::move(options)),
+      engine_(std::make_unique<Engine>(mr::test::SceneRig::quietOptions())),
+      runner_(std::make_unique<HeadlessRunner>(*engine_)) {
     services::registerServicesComponents(*engine_);
     registerAdsComponents(*engine_);
     game::registerGameComponents(*engine_);
     menus::registerMenuComponents(*engine_);
     engine_->time().setSimulatedUtc(*parseUtcTimestamp("2025-01-01T12:00:00Z"), 0);
 
-    services::test::FakeScript script = options_.script;
-    script.worker = options_.thread == sdk::CallbackThread::Worker;
-    auto net = std::make_unique<FakeAdNetwork>(*engine_, std::move(script));
-    net_ = net.get();
-    sdk::installPlatform(*engine_, std::move(net));
+    sdk::Scenario scenario = options_.scenario;
+    scenario.thread = options_.thread;
+    if (options_.adsOnSandbox) {
+        sandbox_ = &services::test::installSandbox(*engine_, std::move(scenario), options_.failingEvent);
+    } else {
+        auto net = std::make_unique<FakeAdNetwork>(*engine_, std::move(scenario), options_.failingEvent);
+        net_ = net.get();
+        sandbox_ = &net_->services();
+        sdk::installPlatform(*engine_, std::move(net));
+    }
 
     engine_->scenes().setBuildList({{"Splash",
                                      [this](Engine& e) {
@@ -95,6 +103,11 @@ void AdsRig::build(Engine& e) {
     if (options_.configure) options_.configure(*f);
 }
 
+FakeAdNetwork& AdsRig::net() {
+    if (!net_) throw std::runtime_error("the rig's ad formats are the sandbox's");
+    return *net_;
+}
+
 services::VornUtility& AdsRig::facade() { return only<services::VornUtility>(*engine_); }
 VornInterestitials& AdsRig::inter() { return only<VornInterestitials>(*engine_); }
 VornBanners& AdsRig::banners() { return only<VornBanners>(*engine_); }
@@ -105,15 +118,6 @@ GameObject& AdsRig::cover() {
     GameObject* c = engine_->findByPath("Services/OpenAdBG");
     if (!c) throw std::runtime_error("the rig has no cover");
     return *c;
-}
-
-void AdsRig::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame(kFrameSeconds);
-}
-
-void AdsRig::advance(double seconds) {
-    const double end = engine_->time().unscaledTime() + seconds - 1e-9;
-    while (engine_->time().unscaledTime() < end) engine_->frame(kFrameSeconds);
 }
 
 void AdsRig::startAdsSdk() {
@@ -130,21 +134,8 @@ void AdsRig::openTimeGate() { facade().lastAdShownTime.store(now().plusSeconds(-
 
 UtcTime AdsRig::now() { return facade().utcNow(); }
 
-std::vector<std::string> AdsRig::lines(std::size_t from) const {
-    std::vector<std::string> out;
-    for (const LogLine& l : engine_->log().since(from)) out.push_back(l.text);
-    return out;
-}
-
-std::size_t AdsRig::mark() const { return engine_->log().next(); }
-
-int AdsRig::count(const std::string& line, std::size_t from) const {
-    const auto all = lines(from);
-    return static_cast<int>(std::count(all.begin(), all.end(), line));
-}
-
 int AdsRig::events(const std::string& name) const {
-    const auto& sent = net_->services().events;
+    const auto sent = sdks().events;
     return static_cast<int>(std::count(sent.begin(), sent.end(), name));
 }
 

@@ -2,8 +2,8 @@
 // The first scene with the services object (the facade, the three placement managers and the
 // app-open cover) and, on request, the splash loader; a "Menu" scene to move to. A quiet engine
 // with in-memory preferences and a simulated wall clock; the facade's own SDK calls are answered
-// by the services tests' scripted back end, the ad formats by FakeAdNetwork, both on the chosen
-// callback thread. Remote values are off by default, so a test raises the app-open start signal
+// by the sandbox, the ad formats by FakeAdNetwork, both on the chosen
+// callback thread; or, with `adsOnSandbox`, every SDK by the sandbox. Remote values are off by default, so a test raises the app-open start signal
 // itself.
 #include "ads/banner/VornBanners.h"
 #include "ads/interstitial/VornInterestitials.h"
@@ -11,9 +11,11 @@
 #include "ads/rewarded/VornRewardedInterestitial.h"
 #include "ads/rewarded/VornRewardedVideo.h"
 #include "engine/core/Engine.h"
+#include "engine/run/HeadlessRunner.h"
 #include "services/VornUtility.h"
 #include "tests/ads/FakeAdNetwork.h"
-#include "tests/services/FakeSdks.h"
+#include "tests/services/SandboxBackEnd.h"
+#include "tests/support/LogProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +33,19 @@ struct AdsRigOptions {
     bool loader = false;
     // Whether remote configuration fetches (and then signals the app-open start-up).
     bool remoteValues = false;
-    // How the facade's own SDK calls are answered (its `worker` is set from `thread`).
-    services::test::FakeScript script;
+    // How the facade's own SDK calls are answered (its thread is set from `thread`).
+    sdk::Scenario scenario = services::test::answeredAtOnce();
+    // The analytics client throws when asked to log this event.
+    std::string failingEvent;
+    // The sandbox answers the ad formats too, as `scenario` says (no FakeAdNetwork): for tests
+    // that play an ad as the SDK plays it.
+    bool adsOnSandbox = false;
     // Set up the facade's scene values before the scene activates.
     std::function<void(services::VornUtility&)> configure;
 };
 
 class AdsRig {
 public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
-
     explicit AdsRig(AdsRigOptions options = {});
     ~AdsRig();
 
@@ -52,12 +57,14 @@ public:
     VornRewardedVideo& rewarded();
     VornRewardedInterestitial& rewardedInter();
     GameObject& cover();
-    FakeAdNetwork& net() { return *net_; }
-    services::test::FakeSdks& sdks() { return net_->services(); }
+    FakeAdNetwork& net();
+    sdk::Sandbox& sandbox() { return *sandbox_; }
+    // What the facade asked of the sandbox and sent to it so far.
+    services::test::SdkRecord sdks() const { return services::test::recordOf(*sandbox_); }
 
-    void frames(int n = 1);
+    void frames(int n = 1) { runner_->step(n); }
     // Runs frames until `seconds` of frame time have passed.
-    void advance(double seconds);
+    void advance(double seconds) { runner_->advance(seconds); }
     // Starts the ads SDK through the facade (as the loader does) and runs until it has answered.
     void startAdsSdk();
     // Opens the interstitial time gate (the last full-screen ad closed long ago).
@@ -68,10 +75,11 @@ public:
     int menuLoads() const { return menuLoads_; }
 
     // Log lines from number `from` on, exactly as written.
-    std::vector<std::string> lines(std::size_t from = 0) const;
-    std::size_t mark() const;
-    int count(const std::string& line, std::size_t from = 0) const;
-    bool has(const std::string& line, std::size_t from = 0) const { return count(line, from) > 0; }
+    std::vector<std::string> lines(std::size_t from = 0) const { return log().lines(from); }
+    std::size_t mark() const { return log().mark(); }
+    int count(const std::string& line, std::size_t from = 0) const { return log().count(line, from); }
+    bool has(const std::string& line, std::size_t from = 0) const { return log().has(line, from); }
+    mr::test::LogProbe log() const { return mr::test::LogProbe(engine_->log()); }
     // Analytics events sent so far, by name.
     int events(const std::string& name) const;
 
@@ -80,7 +88,9 @@ private:
 
     AdsRigOptions options_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<HeadlessRunner> runner_;
     FakeAdNetwork* net_ = nullptr;
+    sdk::Sandbox* sandbox_ = nullptr;
     int menuLoads_ = 0;
 };
 

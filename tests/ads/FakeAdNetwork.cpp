@@ -4,10 +4,10 @@
 
 namespace mr::ads::test {
 
-FakeAdNetwork::FakeAdNetwork(Engine& engine, services::test::FakeScript script)
+FakeAdNetwork::FakeAdNetwork(Engine& engine, sdk::Scenario scenario, const std::string& failingEvent)
     : engine_(engine),
-      thread_(script.worker ? sdk::CallbackThread::Worker : sdk::CallbackThread::Main),
-      services_(std::make_unique<services::test::FakeSdks>(engine, std::move(script))) {
+      thread_(scenario.thread),
+      services_(services::test::sandboxBackEnd(engine, std::move(scenario), failingEvent, sandbox_)) {
     if (thread_ == sdk::CallbackThread::Worker) {
         delivery_ = std::make_unique<sdk::WorkerDelivery>();
     } else {

@@ -4,10 +4,18 @@
 // and banner views are recorded as they are built. Answers and events are delivered as a real SDK
 // would: posted to the main-thread queue (they run at the start of the next frame), or run on a
 // worker thread while the test waits. The ads SDK's start and the other outside SDKs are the
-// services tests' scripted back end.
+// sandbox's.
+//
+// It stays beside the sandbox for the ad formats because the placements' tests raise each event
+// of a shown ad on its own, in orders a shown sandbox ad never takes (a close without an opening,
+// an impression or a click before the opening, events of an ad the placement has destroyed; the
+// sandbox raises the opening, the impression and the paid event itself as an ad shows), and read
+// back what the placement did with the very ad object it was handed (shown how often,
+// destroyed).
 #include "sdk/core/CallbackDelivery.h"
 #include "sdk/core/Platform.h"
-#include "tests/services/FakeSdks.h"
+#include "sdk/sandbox/Scenario.h"
+#include "tests/services/SandboxBackEnd.h"
 
 #include <deque>
 #include <functional>
@@ -22,7 +30,8 @@ class Engine;
 
 namespace mr::ads::test {
 
-enum class Fill { Ad, Error, Empty };
+// How a load is answered: an ad, an error or neither (the sandbox's answers).
+using sdk::Fill;
 
 template <class Base>
 class FakeFullScreenAd final : public Base {
@@ -101,8 +110,9 @@ public:
     static constexpr int kAdaptiveWidth = 360;
     static constexpr int kAdaptiveHeight = 56;
 
-    // `script.worker` chooses the callback thread of both.
-    FakeAdNetwork(Engine& engine, services::test::FakeScript script);
+    // `scenario.thread` chooses the callback thread of both; with `failingEvent`, analytics
+    // refuses that event.
+    FakeAdNetwork(Engine& engine, sdk::Scenario scenario, const std::string& failingEvent);
     ~FakeAdNetwork() override;
 
     const char* backendName() const override { return "fake"; }
@@ -115,8 +125,8 @@ public:
     sdk::NativeBridge& nativeBridge() override { return services_->nativeBridge(); }
     void frameEnded() override { services_->frameEnded(); }
 
-    // The scripted back end behind the facade's own calls (analytics events land in its `events`).
-    services::test::FakeSdks& services() { return *services_; }
+    // The sandbox behind the facade's own calls (analytics events land in its store).
+    sdk::Sandbox& services() { return *sandbox_; }
 
     // ---- What the layer asked for ----
     int interstitialLoads() const { return interstitialLoads_; }
@@ -159,7 +169,8 @@ private:
 
     Engine& engine_;
     sdk::CallbackThread thread_;
-    std::unique_ptr<services::test::FakeSdks> services_;
+    sdk::Sandbox* sandbox_ = nullptr;  // set as services_ is made, so declared before it
+    std::unique_ptr<sdk::Platform> services_;
     std::unique_ptr<sdk::CallbackDelivery> delivery_;
     int interstitialLoads_ = 0;
     std::vector<std::string> interstitialUnits_;

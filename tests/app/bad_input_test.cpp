@@ -5,6 +5,7 @@
 #include "tests/app/DriveProcess.h"
 
 #include "game/constant.h"
+#include "tests/support/Assets.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ namespace mr::app_test {
 namespace {
 
 using nlohmann::json;
-
-std::string gameAssets() { return std::string(MORPHRACE_SOURCE_DIR) + "/assets"; }
 
 std::vector<json> drive(const TempDir& data, const std::vector<std::string>& lines, const std::vector<std::string>& extra = {},
                         const std::string& assets = fixtureAssets()) {
@@ -144,7 +143,7 @@ TEST(BadInput, CountersAtTheIntegerLimitDoNotOverflow) {
                                    R"({"cmd":"find","component":"GamePlay"})",
                                    R"({"cmd":"static","class":"constant","field":"currentLevel","value":2147483647})",
                                },
-                               {"--scene", "Gameplay"}, gameAssets());
+                               {"--scene", "Gameplay"}, mr::test::assetsDir().string());
     ASSERT_EQ(replies.size(), 3u);
     const std::string gameplay = replies[1].at("result").at("path");
     const auto after = drive(data,
@@ -155,7 +154,7 @@ TEST(BadInput, CountersAtTheIntegerLimitDoNotOverflow) {
                                  R"({"cmd":"prefs","op":"get_int","key":"unlocklevel"})",
                                  R"({"cmd":"static","class":"constant","field":"currentLevel"})",
                              },
-                             {"--scene", "Gameplay"}, gameAssets());
+                             {"--scene", "Gameplay"}, mr::test::assetsDir().string());
     ASSERT_EQ(after.size(), 5u);
     EXPECT_EQ(after[2].value("ok", false), true) << after[2];
     EXPECT_GE(after[3].at("result"), 1) << "past the last level the stored level wraps into the game's levels";
@@ -164,20 +163,21 @@ TEST(BadInput, CountersAtTheIntegerLimitDoNotOverflow) {
 
     TempDir menuData;
     const auto shop = drive(menuData, {R"({"cmd":"step","frames":2})", R"({"cmd":"find","component":"charcterSelection"})"},
-                            {"--scene", "Menu"}, gameAssets());
+                            {"--scene", "Menu"}, mr::test::assetsDir().string());
     ASSERT_EQ(shop.size(), 2u);
     const std::string path = shop[1].at("result").at("path");
-    const auto arrows = drive(menuData,
-                              {
-                                  R"({"cmd":"step","frames":2})",
-                                  R"({"cmd":"set","path":")" + path + R"(","component":"charcterSelection","field":"currectchar","value":2147483647})",
-                                  R"({"cmd":"call","path":")" + path + R"(","component":"charcterSelection","method":"nextArrowPressed"})",
-                                  R"({"cmd":"get","path":")" + path + R"(","component":"charcterSelection","field":"currectchar"})",
-                                  R"({"cmd":"set","path":")" + path + R"(","component":"charcterSelection","field":"currectchar","value":-2147483648})",
-                                  R"({"cmd":"call","path":")" + path + R"(","component":"charcterSelection","method":"PreArrowPressed"})",
-                                  R"({"cmd":"get","path":")" + path + R"(","component":"charcterSelection","field":"currectchar"})",
-                              },
-                              {"--scene", "Menu"}, gameAssets());
+    const auto arrows =
+        drive(menuData,
+              {
+                  R"({"cmd":"step","frames":2})",
+                  R"({"cmd":"set","path":")" + path + R"(","component":"charcterSelection","field":"currectchar","value":2147483647})",
+                  R"({"cmd":"call","path":")" + path + R"(","component":"charcterSelection","method":"nextArrowPressed"})",
+                  R"({"cmd":"get","path":")" + path + R"(","component":"charcterSelection","field":"currectchar"})",
+                  R"({"cmd":"set","path":")" + path + R"(","component":"charcterSelection","field":"currectchar","value":-2147483648})",
+                  R"({"cmd":"call","path":")" + path + R"(","component":"charcterSelection","method":"PreArrowPressed"})",
+                  R"({"cmd":"get","path":")" + path + R"(","component":"charcterSelection","field":"currectchar"})",
+              },
+              {"--scene", "Menu"}, mr::test::assetsDir().string());
     ASSERT_EQ(arrows.size(), 7u);
     EXPECT_EQ(arrows[3].at("result"), 1) << arrows[3];
     EXPECT_GE(arrows[6].at("result").get<int>(), 1) << arrows[6];

@@ -3,6 +3,7 @@
 // without a line break, and driver requests whose answer used to name the wrong thing. Each must
 // be refused at once with a message that names what is wrong, and never hang or grow.
 #include "tests/app/DriveProcess.h"
+#include "tests/support/Assets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,8 +18,6 @@ namespace mr::app_test {
 namespace {
 
 using nlohmann::json;
-
-std::string gameAssets() { return std::string(MORPHRACE_SOURCE_DIR) + "/assets"; }
 
 TEST(ProbedInput, LaunchValuesThatWouldHangOrReadAsDefaultsAreRefused) {
     TempDir data, files;
@@ -103,7 +102,8 @@ TEST(ProbedInput, DriverAnswersNameWhatIsWrong) {
     std::string input;
     for (const Case& c : cases) input += c.request.dump() + "\n";
     input += R"({"cmd":"prefs","op":"get_int","key":"Coins","default":0})" "\n";
-    const ProcessResult r = runMorphrace({"drive", "--data-dir", data.path(), "--assets", gameAssets(), "--scene", "Gameplay"}, input);
+    const ProcessResult r =
+        runMorphrace({"drive", "--data-dir", data.path(), "--assets", mr::test::assetsDir().string(), "--scene", "Gameplay"}, input);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto replies = r.replies();
     ASSERT_EQ(replies.size(), std::size(cases) + 1) << r.out.substr(0, 2000);

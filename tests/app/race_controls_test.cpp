@@ -1,6 +1,7 @@
 // The race's keys and focus through `morphrace drive` on the game's own scenes: the driver's
 // `input` and `focus` reach the game as the window's keys and focus do.
 #include "DriveProcess.h"
+#include "tests/support/Assets.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,13 @@ namespace {
 
 using nlohmann::json;
 
-std::string gameAssets() { return std::string(MORPHRACE_SOURCE_DIR) + "/assets"; }
-
 // Runs `requests` in one driver session on the gameplay scene; the replies' results in order.
 std::vector<json> drive(const std::vector<json>& requests) {
     TempDir data;
     std::string input;
     for (const json& r : requests) input += r.dump() + "\n";
     const ProcessResult r =
-        runMorphrace({"drive", "--data-dir", data.path(), "--assets", gameAssets(), "--scene", "Gameplay"}, input);
+        runMorphrace({"drive", "--data-dir", data.path(), "--assets", mr::test::assetsDir().string(), "--scene", "Gameplay"}, input);
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<json> results;
     for (const json& reply : r.replies()) {

@@ -1,6 +1,7 @@
 // `morphrace screenshot` as a subprocess: a PNG of the asked size after a scripted, repeatable
 // run of the game's own scenes, and clear errors for bad requests.
 #include "tests/app/DriveProcess.h"
+#include "tests/support/Assets.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 
 namespace mr::app_test {
 namespace {
-
-std::string gameAssets() { return std::string(MORPHRACE_SOURCE_DIR) + "/assets"; }
 
 std::vector<unsigned char> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,8 +30,8 @@ TEST(ScreenshotCommand, WritesAPngOfTheAskedSizeAfterTheScriptAndRepeatsExactly)
     std::ofstream(script) << "{\"cmd\": \"step\", \"frames\": 2}\n\n"
                              "{\"cmd\": \"click\", \"path\": \"MenuCanvas/MainMenuPanel/PlayButton\"}\n";
     const auto shoot = [&](const std::string& file) {
-        return runMorphrace({"screenshot", "--assets", gameAssets(), "--scene", "Menu", "--script", script, "--seconds", "0.5",
-                             "--width", "180", "--height", "320", "--out", file},
+        return runMorphrace({"screenshot", "--assets", mr::test::assetsDir().string(), "--scene", "Menu", "--script", script, "--seconds",
+                             "0.5", "--width", "180", "--height", "320", "--out", file},
                             "");
     };
     const ProcessResult first = shoot(dir.path() + "/a.png");
@@ -54,7 +53,9 @@ TEST(ScreenshotCommand, WritesAPngOfTheAskedSizeAfterTheScriptAndRepeatsExactly)
 TEST(ScreenshotCommand, BadRequestsFailWithAMessageAndNoPicture) {
     TempDir dir;
     const std::string out = dir.path() + "/never.png";
-    if (runMorphrace({"screenshot", "--assets", gameAssets(), "--width", "8", "--height", "8", "--out", dir.path() + "/probe.png"}, "")
+    if (runMorphrace(
+            {"screenshot", "--assets", mr::test::assetsDir().string(), "--width", "8", "--height", "8", "--out", dir.path() + "/probe.png"},
+            "")
             .lacksFrontEnd()) {
         GTEST_SKIP() << "this build has no window front end";
     }
@@ -74,14 +75,14 @@ TEST(ScreenshotCommand, BadRequestsFailWithAMessageAndNoPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args{"screenshot", "--assets", gameAssets(), "--out", out};
+        std::vector<std::string> args{"screenshot", "--assets", mr::test::assetsDir().string(), "--out", out};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const ProcessResult r = runMorphrace(args, "");
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(readFile(out).empty()) << "no picture is written for a failed request";
     }
-    const ProcessResult noOut = runMorphrace({"screenshot", "--assets", gameAssets()}, "");
+    const ProcessResult noOut = runMorphrace({"screenshot", "--assets", mr::test::assetsDir().string()}, "");
     EXPECT_NE(noOut.status, 0);
     EXPECT_NE(noOut.err.find("--out"), std::string::npos) << noOut.err;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "sdk/sandbox/SandboxPlatform.h"
 #include "tests/drive/SdkRig.h"
+#include "tests/support/LogProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,7 @@ public:
     json call(const std::string& method, const json& args) {
         return send({{"cmd", "call"}, {"path", "Rig"}, {"component", "SdkRig"}, {"method", method}, {"args", args}});
     }
-    std::string logText() {
-        std::string out;
-        for (const auto& line : engine_.log().since(0)) out += line.text + "\n";
-        return out;
-    }
+    std::string logText() { return mr::test::LogProbe(engine_.log()).text(); }
     Engine& engine() { return engine_; }
     SdkRig& rig() { return *rig_; }
 

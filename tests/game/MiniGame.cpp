@@ -3,16 +3,17 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/GameComponents.h"
 #include "game/constant.h"
 #include "game/forms/PlayerStates.h"
+#include "game/GameComponents.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelController.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/PlayerController.h"
-#include "game/track/TriggerPlayer.h"
 #include "game/track/checkPoints.h"
+#include "game/track/TriggerPlayer.h"
+#include "tests/support/LogProbe.h"
 
 #include <stdexcept>
 
@@ -189,10 +190,6 @@ void MiniGame::reload() {
     step();
 }
 
-std::vector<std::string> MiniGame::logLines(std::size_t from) const {
-    std::vector<std::string> out;
-    for (const auto& line : engine_->log().since(from)) out.push_back(line.text);
-    return out;
-}
+std::vector<std::string> MiniGame::logLines(std::size_t from) const { return mr::test::LogProbe(engine_->log()).lines(from); }
 
 }  // namespace mr::game::test

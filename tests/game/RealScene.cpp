@@ -7,15 +7,11 @@
 #include "game/constant.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
+#include "tests/support/Assets.h"
 
 #include <cstdlib>
 
 namespace mr::game::test {
-
-std::filesystem::path assetsDir() {
-    const char* root = std::getenv("MORPHRACE_SOURCE_DIR");
-    return std::filesystem::path(root && *root ? root : MORPHRACE_SOURCE_DIR) / "assets";
-}
 
 RealScene::RealScene(std::filesystem::path dataDir) : engine(std::make_unique<Engine>(EngineOptions{false, std::move(dataDir)})) {
     constant::restoreInitialValues();

@@ -2,13 +2,14 @@
 // The game's own gameplay scene, loaded from the assets folder with its prefabs, in an engine
 // that keeps its preferences in memory (or in `dataDir`).
 #include "engine/core/Engine.h"
+#include "tests/support/Assets.h"
 
 #include <filesystem>
 #include <memory>
 
 namespace mr::game::test {
 
-std::filesystem::path assetsDir();
+using mr::test::assetsDir;
 
 // The level numbers the two hand-made levels (prefabs Level1 and Level2) play as in the campaign.
 inline constexpr int kStreetLevel = 7;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsAlloc.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/run/HeadlessRunner.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/constant.h"
 #include "game/level/GameManager.h"
@@ -85,7 +86,7 @@ TEST(RaceAllocations, ASecondRaceOfALevelTakesNothingFromTheHeapPerFrame) {
     e.prefs().SetInt(constant::unlockLevel, 1);  // the same level again
     GameManager::get()->gameplay->Restartbtn();
     const int before = e.scenes().GetActiveScene().handle;
-    for (int frame = 0; frame < 600 && e.scenes().GetActiveScene().handle == before; ++frame) e.runFrame();
+    HeadlessRunner(e).until([&] { return e.scenes().GetActiveScene().handle != before; }, 10.0);
     ASSERT_NE(e.scenes().GetActiveScene().handle, before);
     ASSERT_GT(bench::allocationCount(), beforeReload) << "the counter sees a scene load";
 

@@ -1,22 +1,24 @@
 // The game's own splash and menu scenes, loaded from the asset files as the app loads them, and
 // played through their buttons: the splash bar opens the menu, the menu's buttons lead through
 // the shop and the level list to the loading panel, which opens the gameplay scene.
+#include "ads/AdsComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/run/HeadlessRunner.h"
 #include "engine/scene/BuildList.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/GameComponents.h"
 #include "game/constant.h"
+#include "game/GameComponents.h"
 #include "game/level/GamePlay.h"
-#include "menus/MenuComponents.h"
 #include "menus/autoplay/MenuAutoplay.h"
-#include "ads/AdsComponents.h"
+#include "menus/MenuComponents.h"
 #include "services/ServicesComponents.h"
+#include "tests/support/Assets.h"
+#include "tests/support/LogProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +30,7 @@ namespace {
 
 using game::constant;
 
-std::filesystem::path assetsDir() {
-    const char* root = std::getenv("MORPHRACE_SOURCE_DIR");
-    return std::filesystem::path(root && *root ? root : MORPHRACE_SOURCE_DIR) / "assets";
-}
+using mr::test::assetsDir;
 
 EngineOptions quiet() {
     EngineOptions options;
@@ -68,13 +67,7 @@ struct RealScenes : ::testing::Test {
     bool reach(const std::string& name, double seconds = 5.0) {
         return runner.until([&] { return scene() == name; }, seconds);
     }
-    std::string errors() {
-        std::string out;
-        for (const auto& l : engine->log().since(0)) {
-            if (l.level == LogLevel::Error) out += l.text + "\n";
-        }
-        return out;
-    }
+    std::string errors() { return mr::test::LogProbe(engine->log()).errorText(); }
 };
 
 TEST_F(RealScenes, TheBuildListRunsSplashMenuGameplay) {

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixingAudioBackend.h"
+#include "engine/run/HeadlessRunner.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST_F(AudioOutputTest, WhatTheEnginePlaysReachesTheDevice) {
         ASSERT_TRUE(output.isOpen()) << SDL_GetError();
         EXPECT_NE(dynamic_cast<MixingAudioBackend*>(&module_->backend()), nullptr);
         source_->PlayOneShot(std::make_shared<AudioClip>(AudioClip::tone("beep", 440.0f, 0.5f, 0.5f)));
-        for (int i = 0; i < 5; ++i) engine_->runFrame();
+        HeadlessRunner(*engine_).step(5);
         letTheDevicePlay();
     }
     EXPECT_EQ(&module_->backend(), silent) << "closing the device gives the module its own back end again";
@@ -86,7 +87,7 @@ TEST_F(AudioOutputTest, WithoutADeviceTheGameGoesOnSilently) {
     EXPECT_EQ(&module_->backend(), silent);
     EXPECT_TRUE(engine_->log().contains("playing without sound"));
     source_->PlayOneShot(std::make_shared<AudioClip>(AudioClip::click("click")));
-    for (int i = 0; i < 5; ++i) engine_->runFrame();
+    HeadlessRunner(*engine_).step(5);
     EXPECT_EQ(module_->eventCount(), 1u);
 }
 

@@ -4,14 +4,16 @@
 #include "tests/render/support/VirtualDisplay.h"
 #include "tests/support/Spy.h"
 
-#include "engine/run/HeadlessRunner.h"
 #include "content/AllComponents.h"
+#include "engine/run/HeadlessRunner.h"
 #include "engine/scene/BuildList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/constant.h"
 #include "game/player/PlayerController.h"
+#include "tests/support/Assets.h"
+#include "tests/support/LogProbe.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -24,10 +26,7 @@
 namespace mr {
 namespace {
 
-std::filesystem::path assetsDir() {
-    const char* root = std::getenv("MORPHRACE_SOURCE_DIR");
-    return std::filesystem::path(root && *root ? root : MORPHRACE_SOURCE_DIR) / "assets";
-}
+using mr::test::assetsDir;
 
 class GameScenesInAWindow : public ::testing::Test {
 protected:
@@ -98,13 +97,7 @@ protected:
         HeadlessRunner(*engine_).step(2);
     }
 
-    std::string errors() const {
-        std::string out;
-        for (const LogLine& line : engine_->log().since(0)) {
-            if (line.level == LogLevel::Error) out += line.text + "\n";
-        }
-        return out;
-    }
+    std::string errors() const { return mr::test::LogProbe(engine_->log()).errorText(); }
 
     static std::size_t colourCount(const PixelImage& image) {
         std::set<std::uint32_t> colours;

@@ -19,6 +19,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/player/PlayerController.h"
+#include "tests/support/Assets.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -37,10 +38,7 @@ constexpr double kPictureEvery = 0.25;         // seconds of game time
 constexpr double kLevelTimeLimit = 150.0;
 constexpr double kMostOfOneColour = 0.60;
 
-std::filesystem::path assetsDir() {
-    const char* root = std::getenv("MORPHRACE_SOURCE_DIR");
-    return std::filesystem::path(root && *root ? root : MORPHRACE_SOURCE_DIR) / "assets";
-}
+using mr::test::assetsDir;
 
 // The share of the picture's pixels taken by its most common colour. Colours that differ only in
 // the lowest bits (shading across one face, edge blending) count as one.

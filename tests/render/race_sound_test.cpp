@@ -9,13 +9,14 @@
 #include "engine/run/HeadlessRunner.h"
 #include "engine/scene/BuildList.h"
 #include "engine/ui/Button.h"
-#include "game/GameComponents.h"
 #include "game/constant.h"
+#include "game/GameComponents.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "menus/MenuComponents.h"
-#include "screens/sound/SoundToggle.h"
 #include "render/AudioOutput.h"
+#include "screens/sound/SoundToggle.h"
+#include "tests/support/Assets.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,7 @@
 namespace mr {
 namespace {
 
-std::filesystem::path assetsDir() {
-    const char* root = std::getenv("MORPHRACE_SOURCE_DIR");
-    return std::filesystem::path(root && *root ? root : MORPHRACE_SOURCE_DIR) / "assets";
-}
+using mr::test::assetsDir;
 
 struct Heard {
     float peak = 0.0f;

@@ -1,5 +1,6 @@
 // The SDK sandbox's overlays as panels over the canvas, and how the player closes them.
 #include "engine/core/Engine.h"
+#include "engine/run/HeadlessRunner.h"
 #include "render/SdkOverlays.h"
 #include "sdk/sandbox/Sandbox.h"
 #include "sdk/sandbox/SandboxPlatform.h"
@@ -16,9 +17,7 @@ struct OverlayRig {
         EXPECT_TRUE(sdk::mergeScenario(options.scenario, {{"ads", {{"rewarded", {{"user", "driver"}, {"watch_seconds", 2}}}}}}, error));
         sandbox = &sdk::installSandboxPlatform(engine, std::move(options)).sandbox();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(1.0 / 60.0);
-    }
+    void frames(int n) { HeadlessRunner(engine).step(n); }
     Engine engine;
     sdk::Sandbox* sandbox = nullptr;
 };

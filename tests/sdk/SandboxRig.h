@@ -2,6 +2,7 @@
 // An engine with the SDK sandbox installed and a clock the tests move: the fixture of the SDK
 // stand-in tests.
 #include "engine/core/Engine.h"
+#include "engine/run/HeadlessRunner.h"
 #include "sdk/sandbox/Sandbox.h"
 #include "sdk/sandbox/SandboxPlatform.h"
 
@@ -33,13 +34,8 @@ public:
     sdk::Sandbox& sandbox() { return platform->sandbox(); }
     sdk::Ads& ads() { return platform->ads(); }
     // Runs frames of 1/60 s until `seconds` more of frame time have passed.
-    void run(double seconds) {
-        const double end = engine->time().realtimeSinceStartup() + seconds - 1e-9;
-        while (engine->time().realtimeSinceStartup() < end) engine->frame(1.0 / 60.0);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->frame(1.0 / 60.0);
-    }
+    void run(double seconds) { HeadlessRunner(*engine).advance(seconds); }
+    void frames(int n) { HeadlessRunner(*engine).step(n); }
     nlohmann::json state() { return sandbox().state(); }
 
     std::unique_ptr<Engine> engine;

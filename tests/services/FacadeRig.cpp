@@ -39,7 +39,8 @@ T* add(GameObject& object, Calls& calls) {
 
 }  // namespace
 
-FacadeRig::FacadeRig(RigOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>(quiet())) {
+FacadeRig::FacadeRig(RigOptions options)
+    : options_(std::move(options)), engine_(std::make_unique<Engine>(quiet())), runner_(std::make_unique<HeadlessRunner>(*engine_)) {
     registerServicesComponents(*engine_);
     TypeRegistry& types = engine_->types();
     types.add<FakeBanners>("FakeBanners");
@@ -56,14 +57,13 @@ FacadeRig::FacadeRig(RigOptions options) : options_(std::move(options)), engine_
     for (const auto& [key, text] : options_.storedTexts) engine_->prefs().SetString(key, text);
     for (const auto& [key, value] : options_.storedInts) engine_->prefs().SetInt(key, value);
 
+    sdk::Scenario scenario = options_.scenario;
     if (options_.sandboxScenario) {
-        sdk::SandboxOptions sandbox;
+        scenario = sdk::Scenario::defaults();
         std::string error;
-        if (!sdk::mergeScenario(sandbox.scenario, *options_.sandboxScenario, error)) throw std::runtime_error(error);
-        sdk::installSandboxPlatform(*engine_, std::move(sandbox));
-    } else {
-        sdks_ = static_cast<FakeSdks*>(&sdk::installPlatform(*engine_, std::make_unique<FakeSdks>(*engine_, options_.script)));
+        if (!sdk::mergeScenario(scenario, *options_.sandboxScenario, error)) throw std::runtime_error(error);
     }
+    sandbox_ = &installSandbox(*engine_, std::move(scenario), options_.failingEvent);
 
     engine_->scenes().setBuildList({{"Splash",
                                      [this](Engine& e) {
@@ -106,22 +106,6 @@ VornUtility& FacadeRig::facade() {
     VornUtility* f = VornUtility::Instance(*engine_);
     if (!f) throw std::runtime_error("no facade");
     return *f;
-}
-
-void FacadeRig::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60.0);
-}
-
-std::vector<std::string> FacadeRig::lines() const {
-    std::vector<std::string> out;
-    for (const auto& line : engine_->log().since(0)) out.push_back(line.text);
-    return out;
-}
-
-int FacadeRig::countLines(const std::string& text) const {
-    int n = 0;
-    for (const auto& line : engine_->log().since(0)) n += line.text == text ? 1 : 0;
-    return n;
 }
 
 }  // namespace mr::services::test

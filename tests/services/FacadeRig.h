@@ -1,9 +1,9 @@
 #pragma once
 // A splash scene with the services object (the facade and stand-in managers that record what the
 // facade asks of them), on a quiet engine with in-memory preferences, a simulated wall clock and
-// the scripted SDK back end. A second scene, "Menu", is there to move to.
+// the SDK sandbox answering at once. A second scene, "Menu", is there to move to.
 #include "engine/core/Engine.h"
-#include "services/VornUtility.h"
+#include "engine/run/HeadlessRunner.h"
 #include "services/ports/RewardedInterPanelPort.h"
 #include "services/ports/VornBannersPort.h"
 #include "services/ports/VornInterestitialsPort.h"
@@ -11,7 +11,9 @@
 #include "services/ports/VornReviewPort.h"
 #include "services/ports/VornRewardedInterestitialPort.h"
 #include "services/ports/VornRewardedVideoPort.h"
-#include "tests/services/FakeSdks.h"
+#include "services/VornUtility.h"
+#include "tests/services/SandboxBackEnd.h"
+#include "tests/support/LogProbe.h"
 
 #include <cstdint>
 #include <functional>
@@ -82,9 +84,12 @@ struct FakePanel final : RewardedInterPanelPort {
 };
 
 struct RigOptions {
-    FakeScript script;
-    // When given, the sandbox back end runs this scenario (merged over the shipped default) in
-    // place of the scripted fake.
+    // How the SDKs answer.
+    sdk::Scenario scenario = answeredAtOnce();
+    // The analytics client throws when asked to log this event.
+    std::string failingEvent;
+    // When given, the sandbox runs this scenario (merged over the shipped default, latencies and
+    // all) in place of `scenario`.
     std::optional<nlohmann::json> sandboxScenario;
     bool managers = true;  // the stand-in managers sit on the services object
     // Wall clock at launch and the local time's offset from UTC.
@@ -104,7 +109,9 @@ public:
 
     Engine& engine() { return *engine_; }
     VornUtility& facade();
-    FakeSdks& sdks() { return *sdks_; }  // only without a sandbox scenario
+    sdk::Sandbox& sandbox() { return *sandbox_; }
+    // What the app has asked of the SDKs and sent to them so far.
+    SdkRecord sdks() const { return recordOf(*sandbox_); }
     Calls& managerCalls() { return managerCalls_; }
     FakeBanners* banners() { return banners_; }
     FakeOpenAds* openAds() { return openAds_; }
@@ -114,11 +121,12 @@ public:
     FakePanel* panel() { return panel_; }
     GameObject* rateUsDialog() { return rateUs_; }
 
-    void frames(int n = 1);
+    void frames(int n = 1) { runner_->step(n); }
     long long frame() const { return static_cast<long long>(engine_->time().frameCount()); }
     // Captured log lines from the first on, exactly as written.
-    std::vector<std::string> lines() const;
-    int countLines(const std::string& text) const;
+    std::vector<std::string> lines() const { return log().lines(); }
+    int countLines(const std::string& text) const { return log().count(text); }
+    mr::test::LogProbe log() const { return mr::test::LogProbe(engine_->log()); }
     bool hasLine(const std::string& text) const { return countLines(text) > 0; }
 
 private:
@@ -126,7 +134,8 @@ private:
 
     RigOptions options_;
     std::unique_ptr<Engine> engine_;
-    FakeSdks* sdks_ = nullptr;
+    std::unique_ptr<HeadlessRunner> runner_;
+    sdk::Sandbox* sandbox_ = nullptr;
     Calls managerCalls_;
     FakeBanners* banners_ = nullptr;
     FakeOpenAds* openAds_ = nullptr;

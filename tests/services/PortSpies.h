@@ -2,6 +2,9 @@
 // Stand-ins for the placement managers and the review manager that record what the facade asks
 // of them, so a test sees a call reach the facade's operation without the placements behind it.
 // Put on an object loaded before the services object: the facade takes the first one it finds.
+// They stay beside the sandbox: the sandbox sees a request only once a placement has made SDK
+// calls of it, while these tests check which of the facade's operations a harness button
+// reaches and with which callbacks.
 #include "engine/reflect/TypeRegistry.h"
 #include "services/ports/VornBannersPort.h"
 #include "services/ports/VornInterestitialsPort.h"

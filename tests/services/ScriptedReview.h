@@ -1,6 +1,9 @@
 #pragma once
 // An SDK back end whose store review answers when the test says, with the error codes the test
-// picks; every other SDK is another back end's.
+// picks; every other SDK is another back end's (the sandbox's). It stays beside the sandbox
+// because the sandbox answers a review request on its own once the scenario's latency has passed,
+// while these tests hold requests and launches open across frames, answer them at a moment of
+// their choosing and count the review clients the layer makes.
 #include "sdk/core/Platform.h"
 
 #include <memory>

@@ -7,6 +7,7 @@
 #include "menus/MenuComponents.h"
 #include "services/ServicesComponents.h"
 #include "tests/services/PortSpies.h"
+#include "tests/support/Assets.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,10 +20,7 @@ namespace mr::services::test {
 
 namespace {
 
-std::filesystem::path assetsDir() {
-    const char* root = std::getenv("MORPHRACE_SOURCE_DIR");
-    return std::filesystem::path(root && *root ? root : MORPHRACE_SOURCE_DIR) / "assets";
-}
+using mr::test::assetsDir;
 
 void installAll(Engine& engine) {
     registerServicesComponents(engine);
@@ -59,20 +57,6 @@ ServicesRig::ServicesRig(std::vector<SceneText> scenes)
 bool ServicesRig::click(const std::string& path) {
     Button* b = object(path).GetComponent<Button>();
     return b && b->click();
-}
-
-std::vector<std::string> ServicesRig::lines(std::size_t from) {
-    std::vector<std::string> out;
-    for (auto& l : engine().log().since(from)) out.push_back(std::move(l.text));
-    return out;
-}
-
-std::vector<std::string> ServicesRig::linesWith(const std::string& text, std::size_t from) {
-    std::vector<std::string> out;
-    for (auto& l : lines(from)) {
-        if (l.find(text) != std::string::npos) out.push_back(std::move(l));
-    }
-    return out;
 }
 
 }  // namespace mr::services::test

@@ -1,6 +1,7 @@
 #pragma once
 // A scene rig with every component type of the app and the game's prefabs, so a test scene can
 // carry the real services object or rating dialog, or be one of the game's own scene files.
+#include "tests/support/LogProbe.h"
 #include "tests/support/SceneRig.h"
 
 #include <cstddef>
@@ -25,10 +26,11 @@ public:
     bool click(const std::string& path);
 
     // Log lines from line `from` on, as written; those that contain `text`.
-    std::vector<std::string> lines(std::size_t from = 0);
-    std::vector<std::string> linesWith(const std::string& text, std::size_t from = 0);
-    bool logged(const std::string& text, std::size_t from = 0) { return engine().log().contains(text, from); }
-    std::size_t logMark() { return engine().log().next(); }
+    std::vector<std::string> lines(std::size_t from = 0) { return log().lines(from); }
+    std::vector<std::string> linesWith(const std::string& text, std::size_t from = 0) { return log().linesWith(text, from); }
+    bool logged(const std::string& text, std::size_t from = 0) { return log().contains(text, from); }
+    std::size_t logMark() { return log().mark(); }
+    mr::test::LogProbe log() { return mr::test::LogProbe(engine().log()); }
 };
 
 }  // namespace mr::services::test

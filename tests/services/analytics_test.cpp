@@ -8,10 +8,8 @@ namespace mr::services::test {
 namespace {
 
 TEST(Analytics, EventsBeforeReadyOrWhileSwitchedOffAreDroppedWithTheirLine) {
-    FakeScript s;
-    s.adsAnswer = false;
     RigOptions o;
-    o.script = s;
+    o.scenario.ads.init.answer = false;
     FacadeRig rig(o);
     VornUtility& u = rig.facade();
     u.logSimpleEvent("InterestitialShown");

@@ -9,19 +9,19 @@ namespace {
 
 struct ConsentCase {
     const char* name;
-    FakeScript script;
+    sdk::Scenario scenario;
     std::vector<std::string> consentCalls;  // in order
     std::string line;                       // the flow's own log line, or ""
 };
 
-FakeScript consent(std::optional<std::string> updateError, bool formAvailable, std::optional<std::string> formError,
-                   sdk::ConsentStatus status, std::optional<std::string> showError) {
-    FakeScript s;
-    s.updateError = std::move(updateError);
-    s.formAvailable = formAvailable;
-    s.formError = std::move(formError);
-    s.status = status;
-    s.showError = std::move(showError);
+sdk::Scenario consent(std::optional<std::string> updateError, bool formAvailable, std::optional<std::string> formError,
+                      sdk::ConsentStatus status, std::optional<std::string> showError) {
+    sdk::Scenario s = answeredAtOnce();
+    s.consent.update_error = std::move(updateError);
+    s.consent.form_available = formAvailable;
+    s.consent.form_error = std::move(formError);
+    s.consent.status = status;
+    s.consent.show_error = std::move(showError);
     return s;
 }
 
@@ -32,8 +32,8 @@ TEST_P(ConsentChain, EndsInOneRemoteConfigurationStartOnTheNextPoll) {
     for (bool worker : {false, true}) {
         SCOPED_TRACE(worker ? "callbacks on a worker thread" : "callbacks on the main thread");
         RigOptions options;
-        options.script = c.script;
-        options.script.worker = worker;
+        options.scenario = c.scenario;
+        options.scenario.thread = worker ? sdk::CallbackThread::Worker : sdk::CallbackThread::Main;
         FacadeRig rig(options);
         rig.frames(12);
 
@@ -54,7 +54,7 @@ TEST_P(ConsentChain, EndsInOneRemoteConfigurationStartOnTheNextPoll) {
 
 TEST_P(ConsentChain, TheRequestIsCarriedOutByTheFirstPollAfterTheLastConsentAnswer) {
     RigOptions options;
-    options.script = GetParam().script;
+    options.scenario = GetParam().scenario;
     FacadeRig rig(options);
     // Frame by frame: the request is raised by the last consent answer, which the fake delivers
     // before the frame's Update; that frame's poll starts the dependency check.

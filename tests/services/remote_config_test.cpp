@@ -8,14 +8,15 @@
 namespace mr::services::test {
 namespace {
 
-// Runs start-up until remote configuration is done with the script.
+// Runs start-up until remote configuration is done with the scenario.
 struct Remote {
-    explicit Remote(FakeScript script, std::function<void(VornUtility&)> configure = {}) : rig(options(std::move(script), std::move(configure))) {
+    explicit Remote(sdk::Scenario scenario, std::function<void(VornUtility&)> configure = {})
+        : rig(options(std::move(scenario), std::move(configure))) {
         rig.frames(10);
     }
-    static RigOptions options(FakeScript script, std::function<void(VornUtility&)> configure) {
+    static RigOptions options(sdk::Scenario scenario, std::function<void(VornUtility&)> configure) {
         RigOptions o;
-        o.script = std::move(script);
+        o.scenario = std::move(scenario);
         o.configure = [configure](VornUtility& u) {
             u.EnableTestMode = true;
             u.DoubleBannerAds = true;
@@ -29,10 +30,10 @@ struct Remote {
     FacadeRig rig;
 };
 
-FakeScript fetched(sdk::FetchStatus outcome, std::map<std::string, nlohmann::json> values = {}) {
-    FakeScript s;
-    s.fetch = outcome;
-    s.values = std::move(values);
+sdk::Scenario fetched(sdk::FetchStatus outcome, nlohmann::json values = nlohmann::json::object()) {
+    sdk::Scenario s = answeredAtOnce();
+    s.remote.fetch = outcome;
+    s.remote.values = std::move(values);
     return s;
 }
 
@@ -116,8 +117,8 @@ TEST(RemoteFetch, FailedOrCancelledAppliesTheRegisteredDefaults) {
 }
 
 TEST(RemoteFetch, AnActivationErrorAppliesNothingAndDoesNotSignal) {
-    FakeScript s = fetched(sdk::FetchStatus::Succeeded, {{"SDKTestMode", false}, {"UserReviewLevelNo", 9}});
-    s.activateError = "activation failed";
+    sdk::Scenario s = fetched(sdk::FetchStatus::Succeeded, {{"SDKTestMode", false}, {"UserReviewLevelNo", 9}});
+    s.remote.activate_error = "activation failed";
     Remote r(s);
     EXPECT_TRUE(r.rig.facade().EnableTestMode);
     EXPECT_EQ(r.rig.facade().UserReviewLevelNo, 0);
@@ -127,8 +128,8 @@ TEST(RemoteFetch, AnActivationErrorAppliesNothingAndDoesNotSignal) {
 }
 
 TEST(RemoteFetch, MissingDependenciesLeaveTheClientUnusableAndSignalAtOnce) {
-    FakeScript s;
-    s.dependencies = sdk::DependencyStatus::UnavailableMissing;
+    sdk::Scenario s = answeredAtOnce();
+    s.remote.dependencies = sdk::DependencyStatus::UnavailableMissing;
     Remote r(s, [](VornUtility& u) { u.EnableLogs.store(false); });
     EXPECT_EQ(r.rig.countLines("Could not resolve all Firebase dependencies: UnavailableMissing"), 1)
         << "written whatever the log switch says";
@@ -178,8 +179,8 @@ TEST(RemoteFetch, OutOfRangeNumbersKeepTheirLow32BitsAndANegativeIntervalOpensTh
 }
 
 TEST(RemoteGetters, ReturnTheCallersDefaultUntilReadyThenTheClientsValueWithALine) {
-    FakeScript s = fetched(sdk::FetchStatus::Succeeded, {{"coins_bonus", 250}, {"greeting", "hi"}, {"ratio", 0.25}, {"flag", true}});
-    s.adsAnswer = false;
+    sdk::Scenario s = fetched(sdk::FetchStatus::Succeeded, {{"coins_bonus", 250}, {"greeting", "hi"}, {"ratio", 0.25}, {"flag", true}});
+    s.ads.init.answer = false;
     RigOptions o = Remote::options(s, {});
     FacadeRig rig(o);
     VornUtility& u = rig.facade();

@@ -35,8 +35,8 @@ TEST(TimeGate, ExactlyTheIntervalIsRefusedAndJustAboveIsOpen) {
 
 TEST(TimeGate, StartsShutForTheIntervalAfterTheLayerIsCreated) {
     RigOptions options;
-    options.script.adsAnswer = false;
-    options.script.dependencies = sdk::DependencyStatus::UnavailableOther;  // no remote values move the reference point
+    options.scenario.ads.init.answer = false;
+    options.scenario.remote.dependencies = sdk::DependencyStatus::UnavailableOther;  // no remote values move the reference point
     FacadeRig rig(options);
     VornUtility& u = rig.facade();
     rig.frames(60 * 29);

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 RigOptions sdkStart(bool testMode, bool qualityControl, bool answer) {
     RigOptions options;
-    options.script.adsAnswer = answer;
+    options.scenario.ads.init.answer = answer;
     options.configure = [testMode, qualityControl](VornUtility& u) {
         u.EnableTestMode = testMode;
         u.EnableQualityControl.store(qualityControl);

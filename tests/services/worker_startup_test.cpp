@@ -14,10 +14,10 @@ namespace {
 TEST(WorkerThreadStartup, ReachesTheSameStateAsOnTheMainThread) {
     auto run = [](bool worker) {
         RigOptions options;
-        options.script.worker = worker;
-        options.script.formAvailable = true;
-        options.script.status = sdk::ConsentStatus::Required;
-        options.script.values = {{"SDK_adTimerInter", 45}, {"UserReviewLevelNo", 2}};
+        options.scenario.thread = worker ? sdk::CallbackThread::Worker : sdk::CallbackThread::Main;
+        options.scenario.consent.form_available = true;
+        options.scenario.consent.status = sdk::ConsentStatus::Required;
+        options.scenario.remote.values = {{"SDK_adTimerInter", 45}, {"UserReviewLevelNo", 2}};
         options.configure = [](VornUtility& u) { u.EnableBannerOnInit = true; };
         auto rig = std::make_unique<FacadeRig>(options);
         rig->frames(1);
@@ -43,7 +43,7 @@ TEST(WorkerThreadStartup, ReachesTheSameStateAsOnTheMainThread) {
 
 TEST(WorkerThreadStartup, PlacementCallbacksOnAWorkerWriteTheSharedStateSafely) {
     RigOptions options;
-    options.script.worker = true;
+    options.scenario.thread = sdk::CallbackThread::Worker;
     FacadeRig rig(options);
     rig.frames(10);
     VornUtility& u = rig.facade();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneLoader.h"
+#include "tests/support/LogProbe.h"
 
 namespace mr::test {
 
@@ -38,13 +39,7 @@ GameObject& SceneRig::object(const std::string& path) const {
     return *o;
 }
 
-std::vector<std::string> SceneRig::errors() const {
-    std::vector<std::string> out;
-    for (const auto& line : engine_->log().since(0)) {
-        if (line.level == LogLevel::Error) out.push_back(line.text);
-    }
-    return out;
-}
+std::vector<std::string> SceneRig::errors() const { return LogProbe(engine_->log()).errors(); }
 
 std::string sceneLoadError(const std::string& json, const InstallTypes& install) {
     auto engine = makeEngine(SceneRig::quietOptions(), install);

@@ -4,13 +4,14 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/run/HeadlessRunner.h"
 #include "engine/scene/BuildList.h"
-#include "game/GameComponents.h"
 #include "game/constant.h"
+#include "game/GameComponents.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
-#include "menus/MenuComponents.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "menus/MenuComponents.h"
 #include "services/ServicesComponents.h"
+#include "tests/support/Assets.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@ namespace mr::menus::test {
 
 namespace {
 
-std::filesystem::path assetsDir() {
-    const char* root = std::getenv("MORPHRACE_SOURCE_DIR");
-    return std::filesystem::path(root && *root ? root : MORPHRACE_SOURCE_DIR) / "assets";
-}
+using mr::test::assetsDir;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/run/HeadlessRunner.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/constant.h"
@@ -319,9 +320,7 @@ TEST_F(CoinMultiplierTest, EnablingAgainShowsTheButton) {
 TEST_F(CoinMultiplierTest, AVideoThatPaysNothingSaysWhyOnThePanel) {
     services::VornUtility* facade = services::VornUtility::Instance(*engine);
     ASSERT_NE(facade, nullptr);
-    const auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) engine->frame(1.0 / 60);
-    };
+    const auto frames = [&](int n) { HeadlessRunner(*engine).step(n); };
     struct Case {
         const char* name;
         std::function<void()> outcome;  // after the press
@@ -378,15 +377,15 @@ TEST_F(CoinMultiplierTest, APayoutTheStoreRefusesIsKeptToldAndRetried) {
     EXPECT_TRUE(engine->log().contains("Coins: 12 coins could not be stored (database or disk is full); trying again"));
     EXPECT_EQ(given, 0) << "nothing is announced as paid";
     EXPECT_NE(stake->text, "52") << "no balance is shown that was not kept";
-    for (int i = 0; i < 120; ++i) engine->frame(1.0 / 60);
+    HeadlessRunner(*engine).step(120);
     EXPECT_EQ(store->GetInt(constant::coins, 0), 40);
     store->refuse = false;
-    for (int i = 0; i < 120; ++i) engine->frame(1.0 / 60);
+    HeadlessRunner(*engine).step(120);
     EXPECT_EQ(store->GetInt(constant::coins, 0), 52) << "paid once the store takes it";
     EXPECT_EQ(stake->text, "52");
     EXPECT_EQ(notice->text, "");
     EXPECT_EQ(given, 1);
-    for (int i = 0; i < 120; ++i) engine->frame(1.0 / 60);
+    HeadlessRunner(*engine).step(120);
     EXPECT_EQ(store->GetInt(constant::coins, 0), 52) << "and only once";
 }
 

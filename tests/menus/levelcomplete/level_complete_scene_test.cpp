@@ -2,6 +2,7 @@
 // splash scene, the SDK sandbox as the ad network, a level won in the gameplay scene. The pointer
 // sweeps the bar, a click on the video button stops it in a zone, and the sandbox's simulated
 // user decides whether the video pays. While the reward panel is open it takes every click.
+#include "ads/AdsComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
@@ -10,16 +11,17 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ads/AdsComponents.h"
-#include "game/GameComponents.h"
 #include "game/constant.h"
+#include "game/GameComponents.h"
 #include "game/level/GamePlay.h"
-#include "menus/MenuComponents.h"
 #include "menus/levelcomplete/sortCoinsRewardedChecked.h"
+#include "menus/MenuComponents.h"
 #include "sdk/sandbox/SandboxPlatform.h"
 #include "services/ServicesComponents.h"
 #include "services/VornUtility.h"
+#include "tests/support/Assets.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/LogProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +39,7 @@ using game::constant;
 const std::string kPanel = "Canvas/LevelCompletePanel";
 const std::string kPointer = kPanel + "/Multiplier/Bar/Pointer";
 
-std::filesystem::path assetsDir() {
-    const char* root = std::getenv("MORPHRACE_SOURCE_DIR");
-    return std::filesystem::path(root && *root ? root : MORPHRACE_SOURCE_DIR) / "assets";
-}
+using mr::test::assetsDir;
 
 class LevelCompleteScene {
 public:
@@ -106,13 +105,7 @@ public:
     }
 
     const std::string& scene() const { return engine->scenes().GetActiveScene().name; }
-    std::string errors() {
-        std::string out;
-        for (const auto& l : engine->log().since(0)) {
-            if (l.level == LogLevel::Error) out += l.text + "\n";
-        }
-        return out;
-    }
+    std::string errors() { return mr::test::LogProbe(engine->log()).errorText(); }
 
     std::unique_ptr<Engine> engine = std::make_unique<Engine>(EngineOptions{false});
     HeadlessRunner runner{*engine};

@@ -227,6 +227,32 @@ TEST_P(EveryFormat, PendingLoadWaitsForTheDriver) {
     EXPECT_EQ(rig.sandbox().completeLoad(GetParam(), "maybe", "").code, "bad_args");
 }
 
+// The typed answers: a scenario changed in place from code leaves the next load to the caller,
+// who answers it without a message ("No fill" stands in) and cannot answer it with "none".
+TEST_P(EveryFormat, TypedAnswersCompleteTheLoadsAChangedScenarioLeavesWaiting) {
+    SandboxRig rig;
+    rig.sandbox().changeScenario([this](sdk::Scenario& s) { s.ads.of(GetParam()).fill = sdk::Fill::None; });
+    LoadOutcome first, second;
+    load(rig, GetParam(), first);
+    load(rig, GetParam(), second);
+    rig.run(5);
+    ASSERT_FALSE(first.done);
+    EXPECT_EQ(rig.sandbox().completeLoad(GetParam(), sdk::Fill::None).code, "bad_args");
+    EXPECT_EQ(rig.state()[sdk::toString(GetParam())]["waiting"], 2) << "a refused answer leaves the load waiting";
+    EXPECT_TRUE(rig.sandbox().completeLoad(GetParam(), sdk::Fill::Error).ok);
+    EXPECT_TRUE(rig.sandbox().completeLoad(GetParam(), sdk::Fill::Empty).ok);
+    rig.frames(1);
+    EXPECT_EQ(first.error, "No fill");
+    EXPECT_TRUE(second.done);
+    EXPECT_FALSE(second.gotAd || second.error) << "an empty answer brings neither an ad nor an error";
+
+    rig.sandbox().setScenario(sdk::Scenario::defaults());
+    LoadOutcome third;
+    load(rig, GetParam(), third);
+    rig.run(1);
+    EXPECT_TRUE(third.gotAd) << "the whole scenario set back answers on its own again";
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, EveryFormat,
                          ::testing::Values(AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial, AdFormat::AppOpen),
                          [](const auto& p) { return std::string(sdk::toString(p.param)); });

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
 
@@ -65,6 +67,48 @@ TEST(SandboxConsent, DriverDismissesTheFormAndConsentIsObtained) {
     EXPECT_TRUE(dismissed);
     EXPECT_EQ(consent.consentStatus(), sdk::ConsentStatus::Obtained);
     EXPECT_EQ(rig.sandbox().completeConsent("dismiss", "").code, "not_found");
+}
+
+// The typed answers to the consent form and the fetch left to the caller: a form closed with an
+// error (its text given, or none: a stock one) obtains no consent; a failed fetch without a
+// reason says who failed it.
+TEST(SandboxTypedAnswers, ConsentFormErrorAndFetchFailure) {
+    struct Case {
+        std::optional<std::string> error;
+        const char* told;
+    };
+    const Case cases[] = {{std::string("Form broke"), "Form broke"}, {std::string(), "The consent form failed."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        SandboxRig rig(json{{"consent", {{"form_available", true}, {"status", "required"}, {"user", "driver"}}}});
+        sdk::Consent& consent = rig.platform->consent();
+        consent.requestConsentInfoUpdate({}, [](std::optional<sdk::FormError>) {});
+        rig.run(0.2);
+        std::shared_ptr<sdk::ConsentForm> form;
+        consent.loadForm([&form](std::shared_ptr<sdk::ConsentForm> f, std::optional<sdk::FormError>) { form = f; });
+        rig.run(0.2);
+        ASSERT_TRUE(form);
+        std::optional<std::optional<sdk::FormError>> dismissed;
+        form->show([&dismissed](std::optional<sdk::FormError> e) { dismissed = e; });
+        rig.frames(1);
+        EXPECT_TRUE(rig.sandbox().completeConsent(c.error).ok);
+        rig.frames(1);
+        ASSERT_TRUE(dismissed && *dismissed);
+        EXPECT_EQ((*dismissed)->message, c.told);
+        EXPECT_EQ(consent.consentStatus(), sdk::ConsentStatus::Required);
+    }
+    SandboxRig rig;
+    rig.sandbox().changeScenario([](sdk::Scenario& s) { s.remote.fetch = std::nullopt; });
+    std::optional<sdk::FetchResult> fetch;
+    rig.platform->remoteConfig().fetch(std::chrono::hours(12), [&fetch](const sdk::FetchResult& r) { fetch = r; });
+    rig.run(5);
+    ASSERT_FALSE(fetch);
+    EXPECT_TRUE(rig.sandbox().completeRemote(sdk::FetchStatus::Failed).ok);
+    rig.frames(1);
+    ASSERT_TRUE(fetch);
+    EXPECT_EQ(fetch->status, sdk::FetchStatus::Failed);
+    EXPECT_EQ(fetch->reason, "answered by the driver");
+    EXPECT_EQ(rig.sandbox().completeRemote(sdk::FetchStatus::Succeeded).code, "not_found");
 }
 
 // The remote client as the layer drives it: defaults, fetch, activate, reads.
@@ -313,6 +357,26 @@ TEST(SandboxNative, QualityControlCallsAreNotedAndLogged) {
     EXPECT_FALSE(rig.platform->nativeBridge().findClass("Other"));
     EXPECT_EQ(rig.state()["native"], json::parse(R"([["QualityControl", "create"], ["QualityControl", "start"]])"));
     EXPECT_TRUE(rig.engine->log().contains("Native: QualityControl.start() called"));
+}
+
+// The app's calls in the order made, each with its frame (off the main thread: the last frame
+// end's), a refused one too; a long session keeps only the newest.
+TEST(SandboxCalls, AreNotedInOrderWithTheirFrameAndBounded) {
+    SandboxRig rig;
+    rig.platform->consent().requestConsentInfoUpdate({.tagForUnderAgeOfConsent = true}, [](std::optional<sdk::FormError>) {});
+    rig.frames(2);
+    rig.platform->remoteConfig().fetch(std::chrono::hours(12), [](const sdk::FetchResult&) {});
+    auto qc = rig.platform->nativeBridge().findClass("QualityControl");
+    std::thread([&qc] { qc->callStatic("stop"); }).join();
+    std::vector<std::pair<std::string, std::int64_t>> seen;
+    for (const sdk::SdkCall& c : rig.sandbox().calls()) seen.emplace_back(c.what, c.frame);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::int64_t>>{
+                        {"consent.update(underAge)", 0}, {"remote.fetch(43200)", 2}, {"native.QualityControl.stop", 2}}));
+
+    for (int i = 0; i < 3000; ++i) qc->callStatic("create");
+    const auto kept = rig.sandbox().calls();
+    EXPECT_LT(kept.size(), 3000u) << "a long session does not keep every call";
+    EXPECT_EQ(kept.back().what, "native.QualityControl.create");
 }
 
 }  // namespace

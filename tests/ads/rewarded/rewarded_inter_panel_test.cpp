@@ -1,6 +1,7 @@
 // The countdown panel before a rewarded interstitial: five real-time seconds (also with the game
 // paused), then the ad with the offer's reward; the decline path with and without an
-// interstitial; both exits close the panel, count from 5 again and ask for the big banner.
+// interstitial; both exits close the panel, count from 5 again and ask for the big banner. The
+// ad is the sandbox's, played by the test as its user.
 #include "ads/rewarded/RewardedInterPanel.h"
 #include "engine/ui/Text.h"
 #include "tests/ads/AdsRig.h"
@@ -10,12 +11,22 @@
 namespace mr::ads::test {
 namespace {
 
+using sdk::AdFormat;
+
+// Every load waits to be answered, and the shown rewarded interstitial waits for its user.
+sdk::Scenario loadsAnsweredByHand() {
+    sdk::Scenario s = services::test::answeredAtOnce();
+    for (AdFormat format : sdk::kAllFullScreenFormats) s.ads.of(format).fill = sdk::Fill::None;
+    s.ads.rewardedInterstitial.user = sdk::UserAction::Driver;
+    return s;
+}
+
 class RewardedInterPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rig = std::make_unique<AdsRig>(AdsRigOptions{.configure = [](services::VornUtility& f) {
-            f.EnableRewardedInterestitial = true;
-        }});
+        rig = std::make_unique<AdsRig>(AdsRigOptions{.scenario = loadsAnsweredByHand(),
+                                                     .adsOnSandbox = true,
+                                                     .configure = [](services::VornUtility& f) { f.EnableRewardedInterestitial = true; }});
         Engine& e = rig->engine();
         GameObject& panelObject = e.createObject("RewardPanel", e.findByPath("Services"));
         seconds = e.createObject("Seconds", &panelObject).AddComponent<Text>();
@@ -26,7 +37,7 @@ protected:
         panel->RewardMsg.reset(offer);
         rig->facade().RewardPanel.reset(panel);
         rig->startAdsSdk();
-        ad = rig->net().completeRewardedInter(Fill::Ad);
+        ASSERT_TRUE(rig->sandbox().completeLoad(AdFormat::RewardedInterstitial, sdk::Fill::Ad).ok);
         rig->frames();
     }
     void open(bool noThanksAd) {
@@ -34,15 +45,15 @@ protected:
         ASSERT_TRUE(panel->gameObject().activeSelf());
     }
     bool closedWithBigBannerAsked() {
-        return !panel->gameObject().activeSelf() && panel->i == 5 &&
-               rig->banners().CurrentBigBannerPosition == sdk::AdPosition::BottomLeft;
+        return !panel->gameObject().activeSelf() && panel->i == 5 && rig->banners().CurrentBigBannerPosition == sdk::AdPosition::BottomLeft;
     }
 
     std::unique_ptr<AdsRig> rig;
     RewardedInterPanel* panel = nullptr;
     Text* seconds = nullptr;
     Text* offer = nullptr;
-    std::shared_ptr<FakeRewardedInter> ad;
+    // How often the rewarded interstitial was shown.
+    int shows() const { return rig->sandbox().state()["rewardedInterstitial"]["shows"].get<int>(); }
     int rewarded = 0;
 };
 
@@ -56,13 +67,13 @@ TEST_F(RewardedInterPanelTest, CountsDownInRealTimeThenAsksForTheAd) {
         shown.push_back(seconds->text);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
-    EXPECT_EQ(ad->shows, 0);
+    EXPECT_EQ(shows(), 0);
     rig->advance(1.05);
-    EXPECT_EQ(ad->shows, 1) << "the ad is asked for when the count reaches 0";
+    EXPECT_EQ(shows(), 1) << "the ad is asked for when the count reaches 0";
     EXPECT_TRUE(closedWithBigBannerAsked());
 
-    rig->net().deliver([a = ad] { a->rewardCallback(sdk::Reward{}); });
-    rig->net().deliver([a = ad] { a->onAdFullScreenContentClosed.raise(); });
+    ASSERT_TRUE(rig->sandbox().act(AdFormat::RewardedInterstitial, sdk::AdAction::Reward).ok);
+    ASSERT_TRUE(rig->sandbox().act(AdFormat::RewardedInterstitial, sdk::AdAction::Close).ok);
     rig->frames(2);
     EXPECT_EQ(rewarded, 1) << "the offer's reward is the completed callback";
 }
@@ -79,7 +90,7 @@ TEST_F(RewardedInterPanelTest, DeclineWithAndWithoutAnInterstitial) {
         const bool asked = rig->has("Vorn: Cannot Show Ads because of time.", from) || rig->has("Vorn: Inter Ad Failed to Show.", from);
         EXPECT_EQ(asked, noThanksAd);
         rig->advance(6.0);
-        EXPECT_EQ(ad->shows, 0) << "a declined countdown never asks for the ad";
+        EXPECT_EQ(shows(), 0) << "a declined countdown never asks for the ad";
         EXPECT_EQ(rewarded, 0);
     }
 }

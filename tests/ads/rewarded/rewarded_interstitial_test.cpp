@@ -11,9 +11,8 @@ namespace {
 class RewardedInterTest : public ::testing::TestWithParam<sdk::CallbackThread> {
 public:  // the case tables play through a reference to the fixture
     void SetUp() override {
-        rig = std::make_unique<AdsRig>(AdsRigOptions{.thread = GetParam(), .configure = [](services::VornUtility& f) {
-                                                         f.EnableRewardedInterestitial = true;
-                                                     }});
+        rig = std::make_unique<AdsRig>(
+            AdsRigOptions{.thread = GetParam(), .configure = [](services::VornUtility& f) { f.EnableRewardedInterestitial = true; }});
         rig->startAdsSdk();  // the SDK start loads the first one, the placement being on
         completed = notCompleted = failed = 0;
     }
@@ -158,7 +157,8 @@ TEST_P(RewardedInterTest, CallerTable) {
 // A reward with an empty completed callback stays noted for the next close.
 TEST_P(RewardedInterTest, RewardWithoutCallbackCarriesToTheNextClose) {
     auto first = loaded();
-    rig->facade().showRewardedIntertitial(nullptr, [this] { ++notCompleted; }, nullptr);
+    rig->facade().showRewardedIntertitial(
+        nullptr, [this] { ++notCompleted; }, nullptr);
     reward(first);
     close(first);
     EXPECT_TRUE(rig->has("Vorn: Rewarded Inter Ad is not completed or callback is Null."));

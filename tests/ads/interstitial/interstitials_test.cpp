@@ -101,7 +101,7 @@ TEST_P(InterstitialsTest, EventsOfAShownAd) {
 // called back on its own thread, the SDK's callback when the SDK posted it to the frame loop.
 TEST_P(InterstitialsTest, AThrowingHandlerIsLoggedByName) {
     rig.reset();
-    rig = std::make_unique<AdsRig>(AdsRigOptions{.thread = GetParam(), .script = {.failingEvent = "InterestitialClicked"}});
+    rig = std::make_unique<AdsRig>(AdsRigOptions{.thread = GetParam(), .failingEvent = "InterestitialClicked"});
     rig->startAdsSdk();
     auto ad = loaded();
     rig->openTimeGate();
@@ -110,8 +110,8 @@ TEST_P(InterstitialsTest, AThrowingHandlerIsLoggedByName) {
     const std::size_t from = rig->mark();
     raise(ad, [](FakeInterstitial& a) { a.onAdClicked.raise(); });
     const std::string job = GetParam() == sdk::CallbackThread::Worker ? "VornInterestitials::InterHandleAdClicked" : "SDK callback";
-    EXPECT_TRUE(rig->has("Main-thread queue: the job '" + job + "' threw: the analytics client refused 'InterestitialClicked'; dropped",
-                         from));
+    EXPECT_TRUE(
+        rig->has("Main-thread queue: the job '" + job + "' threw: the analytics client refused 'InterestitialClicked'; dropped", from));
     raise(ad, closed);
     EXPECT_TRUE(rig->has("Vorn: InterHandleAdClosed event received", from)) << "the placement goes on";
 }

@@ -49,10 +49,8 @@ TEST_P(RewardedVideoTest, LoadOutcomes) {
     };
     const Case cases[] = {
         {Fill::Ad, "Vorn: HandleRewardedVideoAdLoaded event received", nullptr, true},
-        {Fill::Error, "Vorn: HandleRewardedAdFailedToLoad event received with message: No fill",
-         "SDK_RewardedVideoFailedtoLoad", false},
-        {Fill::Empty, "Vorn: HandleRewardedAdFailedToLoad event received", "SDK_RewardedVideoFailedtoLoad_Reward_Is_Null",
-         false},
+        {Fill::Error, "Vorn: HandleRewardedAdFailedToLoad event received with message: No fill", "SDK_RewardedVideoFailedtoLoad", false},
+        {Fill::Empty, "Vorn: HandleRewardedAdFailedToLoad event received", "SDK_RewardedVideoFailedtoLoad_Reward_Is_Null", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fill));

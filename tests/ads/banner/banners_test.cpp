@@ -28,9 +28,9 @@ TEST_P(BannersTest, EarlyRequestIsShownWithTheStoredSizeAndPosition) {
     const std::size_t from = rig->mark();
     rig->facade().ShowBanner(sdk::AdSize::MediumRectangle(), sdk::AdPosition::Top, true);
     EXPECT_TRUE(rig->banners().bannerCalledBeforeInit);
-    EXPECT_EQ(rig->lines(from), (std::vector<std::string>{
-                                    "Vorn: Banner Size is Adaptive:False Unless it is Overridden: Override Value is True",
-                                    "Vorn: SDK is not Initialized. Make sure you have called init funtion."}));
+    EXPECT_EQ(rig->lines(from),
+              (std::vector<std::string>{"Vorn: Banner Size is Adaptive:False Unless it is Overridden: Override Value is True",
+                                        "Vorn: SDK is not Initialized. Make sure you have called init funtion."}));
     EXPECT_TRUE(rig->net().banners().empty());
 
     rig->startAdsSdk();  // hands over the standard size at the bottom, then shows the remembered banner
@@ -89,8 +89,7 @@ TEST_P(BannersTest, HideWhileTheLoadIsOutstandingIsAppliedAgainOnLoad) {
 
     from = rig->mark();
     raise(view, loadedEvent);
-    EXPECT_EQ(rig->lines(from), std::vector<std::string>{"Vorn: BannerHandleAdLoaded event received"})
-        << "the hide again finds no view";
+    EXPECT_EQ(rig->lines(from), std::vector<std::string>{"Vorn: BannerHandleAdLoaded event received"}) << "the hide again finds no view";
     EXPECT_FALSE(rig->banners().bannerHideCallSent);
 }
 
@@ -198,9 +197,9 @@ TEST_P(BannersTest, LoadFailuresAndDayZeroImpressions) {
     raise(simple, [](FakeBannerView& v) { v.onAdClosed.raise(); });
     raise(big, [](FakeBannerView& v) { v.onAdOpened.raise(); });
     raise(big, [](FakeBannerView& v) { v.onAdClosed.raise(); });
-    EXPECT_EQ(rig->lines(from), (std::vector<std::string>{"Vorn: BannerHandleAdOpened event received",
-                                                          "Vorn: BannerHandleAdClosed event received",
-                                                          "Vorn: BigBannerHandleAdOpened event received"}));
+    EXPECT_EQ(rig->lines(from),
+              (std::vector<std::string>{"Vorn: BannerHandleAdOpened event received", "Vorn: BannerHandleAdClosed event received",
+                                        "Vorn: BigBannerHandleAdOpened event received"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, BannersTest, ::testing::ValuesIn(kBothThreads), threadParamName);

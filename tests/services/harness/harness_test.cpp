@@ -3,8 +3,8 @@
 // facade report in the layer's log, the log view follows the layer's lines, and the scene's own
 // services object acts only when the run started in the harness.
 #include "engine/ui/Text.h"
-#include "services/VornUtility.h"
 #include "services/harness/AdCallingSampleScript.h"
+#include "services/VornUtility.h"
 #include "tests/services/PortSpies.h"
 #include "tests/services/ServicesRig.h"
 
@@ -50,10 +50,10 @@ struct Harness : ::testing::Test {
 TEST_F(Harness, EveryButtonReachesItsFacadeOperation) {
     struct Row {
         std::string button;
-        std::vector<std::string> calls;           // what the managers were asked
-        std::vector<std::string> lines;           // layer log lines written by the click
-        std::vector<std::string> callbackLines;   // written when the handed callbacks run, in order
-        std::string sceneAfter;                   // the scene a few frames later ("" = a reload)
+        std::vector<std::string> calls;          // what the managers were asked
+        std::vector<std::string> lines;          // layer log lines written by the click
+        std::vector<std::string> callbackLines;  // written when the handed callbacks run, in order
+        std::string sceneAfter;                  // the scene a few frames later ("" = a reload)
     };
     const std::vector<Row> rows = {
         {"initAds", {}, {"SDK VERSION: v5.7_Single_Id"}, {}, "SampleSceneForAds"},
@@ -63,14 +63,12 @@ TEST_F(Harness, EveryButtonReachesItsFacadeOperation) {
         {"showBigBanner", {"showBigBanner at 5"}, {}, {}, "SampleSceneForAds"},
         {"hideBigBanner", {"hideBigBanner"}, {}, {}, "SampleSceneForAds"},
         {"showInter", {"ShowInterestitial"}, {}, {"Vorn: InterAd has been closed....."}, "SampleSceneForAds"},
-        {"showRewardedAd", {"showRewardedVideoAds"}, {}, {"Vorn: Rewarded Video Complete..User Shal be rewarded."},
-         "SampleSceneForAds"},
+        {"showRewardedAd", {"showRewardedVideoAds"}, {}, {"Vorn: Rewarded Video Complete..User Shal be rewarded."}, "SampleSceneForAds"},
         {"showRewardedInterestitial",
          {"showRewardedIntertitial"},
          {},
          {"Vorn: Rewarded Inter Complete..User Shal be rewarded.",
-          "Vorn: Rewarded Inter NOT Complete..User closed rewarded Ad before complete.",
-          "Vorn: Rewarded Inter Failed to Show."},
+          "Vorn: Rewarded Inter NOT Complete..User closed rewarded Ad before complete.", "Vorn: Rewarded Inter Failed to Show."},
          "SampleSceneForAds"},
         {"showRateUS", {}, {"Vorn: Review System is Enabled. Starting Review Logic."}, {}, "SampleSceneForAds"},
         {"changeScene", {}, {"Vorn: Changing Scene...."}, {}, ""},

@@ -39,9 +39,7 @@ struct RatingDialog : ::testing::Test {
         rig.object(kDialog).SetActive(true);
         rig.step();
     }
-    std::string star(int k, const std::string& variant = kPortrait) const {
-        return variant + "/Panel/Star" + std::to_string(k);
-    }
+    std::string star(int k, const std::string& variant = kPortrait) const { return variant + "/Panel/Star" + std::to_string(k); }
     int litStars(const std::string& variant = kPortrait) const {
         int n = 0;
         for (int k = 1; k <= 5; ++k) n += rig.active(star(k, variant) + "/Filled") ? 1 : 0;
@@ -133,8 +131,8 @@ TEST_F(RatingDialog, IsModalOverTheGame) {
     for (const auto o : {ScreenOrientation::Portrait, ScreenOrientation::LandscapeLeft}) {
         const std::string variant = o == ScreenOrientation::Portrait ? kPortrait : kLandscape;
         open(o);
-        input.queueClick({20.0f, 20.0f});                                // beside the panel
-        input.queueClick(centreOf(variant + "/Panel/Title"));            // on the panel, off its controls
+        input.queueClick({20.0f, 20.0f});                      // beside the panel
+        input.queueClick(centreOf(variant + "/Panel/Title"));  // on the panel, off its controls
         input.queueClick(centreOf(star(4, variant)));
         rig.step();
         EXPECT_FALSE(rig.active("Marker"));

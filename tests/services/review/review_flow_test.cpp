@@ -3,10 +3,10 @@
 // and used at most once, the request and launch errors by name, and the review switched on only
 // after the SDK started.
 #include "engine/prefs/Preferences.h"
+#include "services/review/VornGooglePlayReviewManager.h"
 #include "services/VornFirebase.h"
 #include "services/VornUtility.h"
-#include "services/review/VornGooglePlayReviewManager.h"
-#include "tests/services/FakeSdks.h"
+#include "tests/services/SandboxBackEnd.h"
 #include "tests/services/ScriptedReview.h"
 #include "tests/services/ServicesRig.h"
 
@@ -28,13 +28,9 @@ constexpr const char* kNothingToLaunch =
 struct ReviewFlow : ::testing::Test {
     ScriptedReview review;  // outlives the rig's engine, which holds it
     ServicesRig rig{{{"Game", kGame}}};
-    test::FakeSdks* sdks = nullptr;
+    sdk::Sandbox* sandbox = nullptr;
 
-    ReviewFlow() {
-        auto fake = std::make_unique<test::FakeSdks>(rig.engine(), test::FakeScript{});
-        sdks = fake.get();
-        installScriptedReview(rig.engine(), review, std::move(fake));
-    }
+    ReviewFlow() { installScriptedReview(rig.engine(), review, test::sandboxBackEnd(rig.engine(), test::answeredAtOnce(), {}, sandbox)); }
     VornUtility& facade() { return *VornUtility::Instance(rig.engine()); }
     VornGooglePlayReviewManager& manager() { return *VornGooglePlayReviewManager::Instance(rig.engine()); }
 
@@ -55,7 +51,7 @@ struct ReviewFlow : ::testing::Test {
         }
         ASSERT_TRUE(rig.click(kPortrait + "/Panel/NotNowButton"));
     }
-    Lines events() const { return sdks->events; }
+    Lines events() const { return test::recordOf(*sandbox).events; }
     int stored() { return rig.engine().prefs().GetInt("userhasreviewed", 0); }
 };
 
@@ -113,7 +109,7 @@ TEST_F(ReviewFlow, TappingFiveThenTwoCountsAsABadRating) {
 
 TEST_F(ReviewFlow, ReviewSwitchedOnByARemoteValueAfterTheSdkStartHasNothingToLaunch) {
     manager().EnableInAppReview = false;  // the scene's value
-    sdks->script.values["SDKEnableInAppReview"] = true;
+    sandbox->changeScenario([](sdk::Scenario& s) { s.remote.values["SDKEnableInAppReview"] = true; });
     facade().initVornUtility(standardBannerSize(), kBottomPosition, false);  // before remote values arrive
     ASSERT_TRUE(rig.until([&] { return manager().EnableInAppReview; }));
     EXPECT_FALSE(rig.logged("inApp Review.LoadDataCallStart"));
@@ -132,15 +128,17 @@ TEST_F(ReviewFlow, RequestAndLaunchErrorsAreLoggedByName) {
         Lines lines;  // the review lines from the SDK start on
     };
     const std::vector<Row> rows = {
-        {sdk::ReviewErrorCode::NoError, sdk::ReviewErrorCode::NoError,
-         {"Vorn: inApp Review.LoadDataCallStart", "Vorn: inApp Review Result Found.", "Vorn: inApp Review.LoadDataCallEnd.",
-          kLaunching, "Vorn: inAppReviewDialog Showing"}},
-        {sdk::ReviewErrorCode::ServiceUnavailable, sdk::ReviewErrorCode::NoError,
-         {"Vorn: inApp Review.LoadDataCallStart", "Vorn: inAppReviewDialog Error While Loading.: ServiceUnavailable",
-          kNothingToLaunch}},
-        {sdk::ReviewErrorCode::NoError, sdk::ReviewErrorCode::InternalError,
-         {"Vorn: inApp Review.LoadDataCallStart", "Vorn: inApp Review Result Found.", "Vorn: inApp Review.LoadDataCallEnd.",
-          kLaunching, "Vorn: inAppReviewDialog Error While Showing..: InternalError"}},
+        {sdk::ReviewErrorCode::NoError,
+         sdk::ReviewErrorCode::NoError,
+         {"Vorn: inApp Review.LoadDataCallStart", "Vorn: inApp Review Result Found.", "Vorn: inApp Review.LoadDataCallEnd.", kLaunching,
+          "Vorn: inAppReviewDialog Showing"}},
+        {sdk::ReviewErrorCode::ServiceUnavailable,
+         sdk::ReviewErrorCode::NoError,
+         {"Vorn: inApp Review.LoadDataCallStart", "Vorn: inAppReviewDialog Error While Loading.: ServiceUnavailable", kNothingToLaunch}},
+        {sdk::ReviewErrorCode::NoError,
+         sdk::ReviewErrorCode::InternalError,
+         {"Vorn: inApp Review.LoadDataCallStart", "Vorn: inApp Review Result Found.", "Vorn: inApp Review.LoadDataCallEnd.", kLaunching,
+          "Vorn: inAppReviewDialog Error While Showing..: InternalError"}},
     };
     ASSERT_TRUE(rig.until([&] { return VornFirebase::Instance(rig.engine()).canUseFirebase(); }));
     for (const Row& row : rows) {
