@@ -141,7 +141,7 @@ protected:
                                                       return true;
                                                   }}});
         ASSERT_TRUE(engine->scenes().LoadScene(0));
-        engine->frame(1.0 / 60);
+        HeadlessRunner(*engine).step();
     }
 
     RefusingPreferences& refusingStore() {
@@ -151,9 +151,7 @@ protected:
         return store;
     }
 
-    void runFrames(int n) {
-        for (int i = 0; i < n; ++i) engine->frame(1.0 / 60);
-    }
+    void runFrames(int n) { HeadlessRunner(*engine).step(n); }
 
     Collider2D& zone(const std::string& tag) {
         for (BoxCollider2D* z : zones) {
@@ -264,7 +262,7 @@ TEST_F(CoinMultiplierTest, NoVideoOrNoRewardPaysNothing) {
     video->available = true;
     multiplier->showRewarded();
     video->completed = nullptr;  // closed before the reward: the placement calls nothing
-    engine->frame(1.0 / 60);
+    HeadlessRunner(*engine).step();
     EXPECT_EQ(prefs().GetInt(constant::coins), 30);
     EXPECT_TRUE(frozen());
     EXPECT_TRUE(button->activeSelf()) << "the button stays for another try";
@@ -395,7 +393,7 @@ TEST_F(CoinMultiplierTest, AVideoThatRewardsAfterThePanelHasGonePaysTheStakeOfTh
     multiplier->showRewarded();
     constant::gameplaycoinConter = 3;  // the next level draws its own base
     engine->Destroy(multiplier->gameObject());
-    engine->frame(1.0 / 60);
+    HeadlessRunner(*engine).step();
     rewardVideo();
     EXPECT_EQ(prefs().GetInt(constant::coins), 29) << "the stake of the press: 5 x 4";
     for (Text* display : displays) EXPECT_EQ(display->text, "29");
