@@ -186,16 +186,10 @@ void Engine::runStep(FramePhase phase) {
     }
 }
 
-const std::vector<EngineModule*>& Engine::modulesIn(FramePhase phase) const {
-    static const std::vector<EngineModule*> none;
-    const auto i = static_cast<std::size_t>(phase);
-    return i < phaseModules_.size() ? phaseModules_[i] : none;
-}
-
 void Engine::orderModules() {
     const std::vector<FrameStep>& table = frameTable();
     std::vector<const EngineModule*> named;
-    phaseModules_.assign(table.size(), {});
+    for (auto& list : phaseModules_) list.clear();
     for (const FrameStep& step : table) {
         auto& list = phaseModules_[static_cast<std::size_t>(step.phase)];
         for (std::string_view want : step.modules) {
