@@ -160,7 +160,9 @@ void Engine::runStep(FramePhase phase) {
     switch (phase) {
     case FramePhase::MainThreadQueue: mainThread_.drain(); break;
     case FramePhase::Starts:
-    case FramePhase::StartsOfEnabled: runPendingStarts(); break;
+    case FramePhase::StartsOfEnabled:
+        if (!startQueue_.empty()) runPendingStarts();
+        break;
     case FramePhase::FixedSteps:
         while (time_.beginFixedStep()) {
             forEachLive(kFixedUpdateHook, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
