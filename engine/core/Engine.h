@@ -118,9 +118,7 @@ public:
         return ref;
     }
     // The modules `phase` runs, in the order it runs them (asked by every phase of every frame).
-    const std::vector<EngineModule*>& modulesIn(FramePhase phase) const {
-        return phaseModules_[static_cast<std::size_t>(phase)];
-    }
+    const std::vector<EngineModule*>& modulesIn(FramePhase phase) const { return phaseModules_[static_cast<std::size_t>(phase)]; }
     // The first module that is a T, or null. Components ask for their module every frame: an
     // answer is kept per type (until the next module joins), so only the first question pays for
     // the dynamic_casts. Main thread only: SDK callbacks reach the frame loop through the

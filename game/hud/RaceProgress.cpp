@@ -105,7 +105,8 @@ void RaceProgress::Update() {
         signs_.clear();
         shownSign_ = nullptr;
         shownMetres_ = kNothingShown;
-        for (const ZoneSign* sign : engine().FindObjectsOfType<ZoneSign>()) signs_.push_back({WeakRef<const ZoneSign>(sign), sign, &sign->transform()});
+        for (const ZoneSign* sign : engine().FindObjectsOfType<ZoneSign>())
+            signs_.push_back({WeakRef<const ZoneSign>(sign), sign, &sign->transform()});
         signsStructure_ = engine().structureCount();
     }
     if (pc != racer_.get()) {

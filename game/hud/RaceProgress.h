@@ -45,8 +45,8 @@ private:
     // structure count says something was destroyed: a race reads no sign's pose frame by frame.
     struct SeenSign {
         WeakRef<const ZoneSign> ref;
-        const ZoneSign* sign = nullptr;  // what ref named when the structure count last stood
-        const Transform* pose = nullptr;  // the sign's, while `sign` is set
+        const ZoneSign* sign = nullptr;             // what ref named when the structure count last stood
+        const Transform* pose = nullptr;            // the sign's, while `sign` is set
         std::uint64_t changes = ~std::uint64_t{0};  // its transform's change count when read
         float distance = 0.0f;
         float z = 0.0f;          // the sign's world z

@@ -42,9 +42,9 @@ private:
     // fields as they were when it was worked out. Frames without a physics step leave the
     // target where it was: then it holds, and only the easing runs.
     struct Wanted {
-        const GameObject* target = nullptr;  // only compared
+        const GameObject* target = nullptr;           // only compared
         std::uint64_t structure = ~std::uint64_t{0};  // the engine's structure count then
-        std::uint64_t targetChanges = 0;  // the target transform's change count then
+        std::uint64_t targetChanges = 0;              // the target transform's change count then
         float distance = 0.0f;
         float height = 0.0f;
         float lookAhead = 0.0f;

@@ -2,14 +2,14 @@
 // read right after everything that changes the answer. Level 7's bike lane sign stands at 30 and
 // announces a zone from 80; the river's zone begins at 150; the racer's front is half a metre
 // ahead of its centre.
+#include "engine/prefs/Preferences.h"
 #include "engine/run/HeadlessRunner.h"
 #include "engine/ui/Text.h"
+#include "game/constant.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
 #include "game/player/PlayerController.h"
 #include "game/track/ZoneSign.h"
-#include "engine/prefs/Preferences.h"
-#include "game/constant.h"
 #include "tests/game/RealScene.h"
 
 #include <gtest/gtest.h>
@@ -68,8 +68,8 @@ TEST_F(NextSignLine, ReadsAnewWhateverChangedSinceTheFrameBefore) {
              sign.setPosition(sign.position() + glm::vec3(0.0f, 0.0f, 5.0f));
          },
          "Next: Bicycle in 15 m"},
-        {"the sign's distance changed",
-         [](NextSignLine& t) { t.bikeLaneSign().GetComponent<ZoneSign>()->distance = 60.0f; }, "Next: Bicycle in 25 m"},
+        {"the sign's distance changed", [](NextSignLine& t) { t.bikeLaneSign().GetComponent<ZoneSign>()->distance = 60.0f; },
+         "Next: Bicycle in 25 m"},
         {"the sign's parent moved",
          [](NextSignLine& t) {
              Transform& level = t.bikeLaneSign().parent()->transform();

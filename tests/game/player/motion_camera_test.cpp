@@ -133,12 +133,17 @@ TEST_F(Camera, AFastCameraFollowsWhateverChangedSinceTheFrameBefore) {
              target->transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // facing +x
              target->transform().setPosition({3.0f, 1.0f, 0.0f});
          },
-         {-2.0f, 3.0f, 0.0f}, {3.0f, 1.0f, 0.0f}},
+         {-2.0f, 3.0f, 0.0f},
+         {3.0f, 1.0f, 0.0f}},
         {"a longer distance", [&] { follow->distance = 8.0f; }, {-5.0f, 3.0f, 0.0f}, {3.0f, 1.0f, 0.0f}},
         {"a greater height", [&] { follow->height = 4.0f; }, {-5.0f, 5.0f, 0.0f}, {3.0f, 1.0f, 0.0f}},
         {"looking ahead", [&] { follow->lookAhead = 8.0f; }, {-5.0f, 5.0f, 0.0f}, {11.0f, 1.0f, 0.0f}},
         {"another target", [&] { follow->target.reset(&other); }, {0.0f, 4.0f, 12.0f}, {0.0f, 0.0f, 28.0f}},
-        {"the target's parent moved", [&] { holder.transform().setPosition({0.0f, 0.0f, 10.0f}); }, {0.0f, 4.0f, 22.0f},
+        {"the target's parent moved",
+         [&] {
+             holder.transform().setPosition({0.0f, 0.0f, 10.0f});
+         },
+         {0.0f, 4.0f, 22.0f},
          {0.0f, 0.0f, 38.0f}},
         {"the target destroyed and one made in its place",
          [&] {
@@ -148,7 +153,8 @@ TEST_F(Camera, AFastCameraFollowsWhateverChangedSinceTheFrameBefore) {
              made.transform().setPosition({0.0f, 0.0f, 50.0f});
              follow->target.reset(&made);
          },
-         {0.0f, 4.0f, 42.0f}, {0.0f, 0.0f, 58.0f}},
+         {0.0f, 4.0f, 42.0f},
+         {0.0f, 0.0f, 58.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
