@@ -69,12 +69,11 @@ void AudioModule::track(AudioSource& source) {
 }
 
 void AudioModule::afterRoutines(float /*scaledDt*/, float unscaledDt) {
-    scratch_ = sources_;
-    for (auto& ref : scratch_) {
-        AudioSource* s = ref.get();
-        if (!s) continue;
-        s->advance(unscaledDt, s->engine().time().frameCount());
+    scratch_.clear();
+    for (const auto& ref : sources_) {
+        if (AudioSource* s = ref.get()) scratch_.push_back(s);
     }
+    for (AudioSource* s : scratch_) s->advance(unscaledDt, s->engine().time().frameCount(), masterVolume_);
     std::erase_if(sources_, [](const WeakRef<AudioSource>& ref) {
         const AudioSource* s = ref.get();
         return !s || (!s->mainVoice() && s->oneShotVoices().empty());

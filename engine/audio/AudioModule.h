@@ -78,7 +78,9 @@ private:
     std::uint64_t nextVoice_ = 1;
     float masterVolume_ = 1.0f;
     std::vector<WeakRef<AudioSource>> sources_;
-    std::vector<WeakRef<AudioSource>> scratch_;
+    // What this frame advances: sources_ as it stood (a source is dropped from sources_ when it
+    // is destroyed, so each is alive here, and nothing an advance does destroys one).
+    std::vector<AudioSource*> scratch_;
 };
 
 }  // namespace mr

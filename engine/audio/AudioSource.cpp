@@ -42,9 +42,12 @@ AudioSource::AudioSource() { oneShots_.reserve(kOneShotRoom); }
 
 float AudioSource::effectivePitch() const { return clampOr(pitch, 0.0f, 3.0f, 1.0f); }
 
-float AudioSource::gainOf(const Voice& v) const {
+float AudioSource::masterVolume() const {
     const AudioModule* module = engine().findModule<AudioModule>();
-    const float master = module ? module->masterVolume() : 1.0f;
+    return module ? module->masterVolume() : 1.0f;
+}
+
+float AudioSource::gainOf(const Voice& v, float master) const {
     return clampOr(volume, 0.0f, 1.0f, 0.0f) * clampOr(v.volumeScale, 0.0f, 1.0f, 0.0f) * master;
 }
 
@@ -72,8 +75,10 @@ void AudioSource::endVoice(const Voice& v) {
     if (auto* module = engine().findModule<AudioModule>()) module->backend().stop(v.id);
 }
 
-void AudioSource::sync(Voice& v) {
-    const float g = gainOf(v);
+void AudioSource::sync(Voice& v) { sync(v, masterVolume()); }
+
+void AudioSource::sync(Voice& v, float master) {
+    const float g = gainOf(v, master);
     const float p = effectivePitch();
     if (v.id == 0 || (g == v.sentGain && p == v.sentPitch && paused_ == v.sentPaused)) return;
     v.sentGain = g;
@@ -122,7 +127,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::advance(double dt, std::int64_t frame) {
+void AudioSource::advance(double dt, std::int64_t frame, float master) {
     if (paused_) return;
     const double step = dt * effectivePitch();
     // Returns false once the voice has ended.
@@ -140,8 +145,8 @@ void AudioSource::advance(double dt, std::int64_t frame) {
     };
     if (main_ && !move(*main_, loop)) main_.reset();
     std::erase_if(oneShots_, [&](Voice& v) { return !move(v, false); });
-    if (main_) sync(*main_);
-    for (auto& v : oneShots_) sync(v);
+    if (main_) sync(*main_, master);
+    for (auto& v : oneShots_) sync(v, master);
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {

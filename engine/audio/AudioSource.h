@@ -46,8 +46,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Module use: moves playback on by `dt` real seconds in frame `frame`.
-    void advance(double dt, std::int64_t frame);
+    // Module use: moves playback on by `dt` real seconds in frame `frame`, the module's master
+    // volume being `masterVolume`.
+    void advance(double dt, std::int64_t frame, float masterVolume);
 
     struct Voice {
         std::uint64_t id = 0;
@@ -68,7 +69,10 @@ private:
     Voice makeVoice(std::shared_ptr<const AudioClip> c, float volumeScale, bool oneShot);
     void endVoice(const Voice& v);
     void sync(Voice& v);
-    float gainOf(const Voice& v) const;
+    void sync(Voice& v, float masterVolume);
+    float masterVolume() const;
+    float gainOf(const Voice& v) const { return gainOf(v, masterVolume()); }
+    float gainOf(const Voice& v, float masterVolume) const;
     float effectivePitch() const;
 
     std::optional<Voice> main_;

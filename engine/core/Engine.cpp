@@ -160,7 +160,9 @@ void Engine::runStep(FramePhase phase) {
     switch (phase) {
     case FramePhase::MainThreadQueue: mainThread_.drain(); break;
     case FramePhase::Starts:
-    case FramePhase::StartsOfEnabled: runPendingStarts(); break;
+    case FramePhase::StartsOfEnabled:
+        if (!startQueue_.empty()) runPendingStarts();
+        break;
     case FramePhase::FixedSteps:
         while (time_.beginFixedStep()) {
             forEachLive(kFixedUpdateHook, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
@@ -186,16 +188,10 @@ void Engine::runStep(FramePhase phase) {
     }
 }
 
-const std::vector<EngineModule*>& Engine::modulesIn(FramePhase phase) const {
-    static const std::vector<EngineModule*> none;
-    const auto i = static_cast<std::size_t>(phase);
-    return i < phaseModules_.size() ? phaseModules_[i] : none;
-}
-
 void Engine::orderModules() {
     const std::vector<FrameStep>& table = frameTable();
     std::vector<const EngineModule*> named;
-    phaseModules_.assign(table.size(), {});
+    for (auto& list : phaseModules_) list.clear();
     for (const FrameStep& step : table) {
         auto& list = phaseModules_[static_cast<std::size_t>(step.phase)];
         for (std::string_view want : step.modules) {

@@ -117,8 +117,8 @@ public:
         orderModules();
         return ref;
     }
-    // The modules `phase` runs, in the order it runs them.
-    const std::vector<EngineModule*>& modulesIn(FramePhase phase) const;
+    // The modules `phase` runs, in the order it runs them (asked by every phase of every frame).
+    const std::vector<EngineModule*>& modulesIn(FramePhase phase) const { return phaseModules_[static_cast<std::size_t>(phase)]; }
     // The first module that is a T, or null. Components ask for their module every frame: an
     // answer is kept per type (until the next module joins), so only the first question pays for
     // the dynamic_casts. Main thread only: SDK callbacks reach the frame loop through the
@@ -209,7 +209,7 @@ private:
     };
     mutable std::vector<ModuleLookup> moduleLookups_;
     // modules_ sorted into the frame table's phases: index by FramePhase.
-    std::vector<std::vector<EngineModule*>> phaseModules_;
+    std::array<std::vector<EngineModule*>, kFramePhaseCount> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
 
     std::vector<WeakRef<Component>> startQueue_;

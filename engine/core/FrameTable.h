@@ -3,6 +3,7 @@
 // in what order. Engine::frame walks this table and nothing else decides the order: installing a
 // module only hands it to the engine. docs/architecture.md shows the same table, and a test
 // holds the two together.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,7 @@ enum class FramePhase {
     SceneChanges,      // LoadScene and finished LoadSceneAsync take effect
     EndOfFrame,        // the modules' endFrame
 };
+inline constexpr std::size_t kFramePhaseCount = static_cast<std::size_t>(FramePhase::EndOfFrame) + 1;
 
 struct FrameStep {
     FramePhase phase;

@@ -16,6 +16,7 @@ void MainThreadQueue::post(std::function<void()> work, std::string what) {
     if (!work) return;
     std::lock_guard lock(mutex_);
     pending_.push_back(Job{std::move(work), std::move(what)});
+    posted_.store(true, std::memory_order_release);
 }
 
 void MainThreadQueue::runOnMainThread(std::function<void()> work, std::string what) {
@@ -30,9 +31,13 @@ void MainThreadQueue::runOnMainThread(std::function<void()> work, std::string wh
 
 void MainThreadQueue::drain() {
     MR_ASSERT(running_.empty(), "MainThreadQueue::drain called from a job it is running");
-    mainThread_.store(std::this_thread::get_id());
+    const std::thread::id self = std::this_thread::get_id();
+    if (mainThread_.load(std::memory_order_relaxed) != self) mainThread_.store(self);
+    // A job posted after this look waits for the next drain, as one posted after the lock would.
+    if (!posted_.load(std::memory_order_acquire)) return;
     {
         std::lock_guard lock(mutex_);
+        posted_.store(false, std::memory_order_relaxed);
         if (pending_.empty()) return;
         running_.swap(pending_);
     }

@@ -86,6 +86,9 @@ private:
     std::atomic<std::thread::id> mainThread_;
     mutable std::mutex mutex_;
     std::vector<Job> pending_;
+    // Whether pending_ may hold a job: set under the lock by post, so that a drain finding it
+    // clear takes no lock (most frames nothing was posted).
+    std::atomic<bool> posted_{false};
     std::vector<Job> running_;  // only the frame loop's thread touches it
 };
 

@@ -121,12 +121,16 @@ void Input::releaseKey(std::string_view key) {
 void Input::pressButton(std::string_view button) {
     if (const int i = buttonIndex(button, "button"); i >= 0) {
         press(buttons_[static_cast<std::size_t>(i)]);
+        buttonsToTake_ = true;
         if (i > 0) padInUse_ = true;  // every button but "Jump" is a gamepad's
     }
 }
 
 void Input::releaseButton(std::string_view button) {
-    if (const int i = buttonIndex(button, "button"); i >= 0) release(buttons_[static_cast<std::size_t>(i)]);
+    if (const int i = buttonIndex(button, "button"); i >= 0) {
+        release(buttons_[static_cast<std::size_t>(i)]);
+        buttonsToTake_ = true;
+    }
 }
 
 void Input::setAxis(std::string_view axis, float value) {
@@ -144,6 +148,7 @@ void Input::releaseAll() {
     for (auto& k : keys_) release(k);
     keysToTake_ = true;
     for (auto& b : buttons_) release(b);
+    buttonsToTake_ = true;
     pendingAxes_.fill(0.0f);
 }
 
@@ -201,10 +206,17 @@ void Input::beforeUpdate() {
         }
         keysToTake_ = edges;  // the next frame clears them
     }
-    anyButtonDown_ = false;
-    for (auto& b : buttons_) {
-        take(b);
-        anyButtonDown_ = anyButtonDown_ || b.down;
+    // The same for the buttons.
+    if (buttonsToTake_) {
+        buttonsToTake_ = false;
+        anyButtonDown_ = false;
+        bool edges = false;
+        for (auto& b : buttons_) {
+            take(b);
+            anyButtonDown_ = anyButtonDown_ || b.down;
+            edges = edges || b.down || b.up;
+        }
+        buttonsToTake_ = edges;
     }
     axes_ = pendingAxes_;
     // Listeners may queue further clicks; those wait for the next frame.

@@ -105,6 +105,7 @@ private:
     bool anyButtonDown_ = false;
     bool padInUse_ = false;
     bool keysToTake_ = false;  // a key was fed since the last take, or went down or up in it
+    bool buttonsToTake_ = false;  // the same for the buttons
 };
 
 }  // namespace mr

@@ -31,8 +31,17 @@ void SwitchPop::restore() {
 
 void SwitchPop::OnDisable() { restore(); }
 
+const PlayerController* SwitchPop::controller() {
+    const std::uint64_t structure = engine().structureCount();
+    if (structure != controllerStructure_) {
+        controllerStructure_ = structure;
+        controller_ = GetComponent<PlayerController>();
+    }
+    return controller_;
+}
+
 void SwitchPop::Update() {
-    const PlayerController* controller = GetComponent<PlayerController>();
+    const PlayerController* controller = this->controller();
     PlayerStates* form = controller ? controller->GetCurrent_Player() : nullptr;
     if (form != seen_) {
         const bool pops = seen_ && constant::isGame_Start;

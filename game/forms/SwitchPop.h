@@ -8,8 +8,11 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+
 namespace mr::game {
 
+class PlayerController;
 class PlayerStates;
 
 class SwitchPop : public Behaviour {
@@ -28,11 +31,17 @@ public:
 
 private:
     void restore();
+    // The PlayerController beside it, looked up again only when the engine's structure count
+    // says that some object's components changed (a failing dynamic_cast per component is most
+    // of what a frame without a switch would cost).
+    const PlayerController* controller();
 
     const PlayerStates* seen_ = nullptr;  // only compared
     WeakRef<PlayerStates> popping_;
     glm::vec3 baseScale_{1.0f};
     double startedAt_ = -1.0;
+    const PlayerController* controller_ = nullptr;
+    std::uint64_t controllerStructure_ = ~std::uint64_t{0};
 };
 
 }  // namespace mr::game

@@ -95,8 +95,9 @@ void FormButtons::describe(TypeBuilder<FormButtons>& t) {
         .field("wantedColor", &FormButtons::wantedColor);
 }
 
-std::optional<int> FormButtons::wantedForm() const {
-    const PlayerController* pc = controller();
+std::optional<int> FormButtons::wantedForm() const { return wantedForm(controller()); }
+
+std::optional<int> FormButtons::wantedForm(const PlayerController* pc) {
     if (!pc) return std::nullopt;
     const ZoneCall& call = pc->lastZoneCall();
     if (call.verdict != ZoneVerdict::Slower && call.verdict != ZoneVerdict::Stopped) return std::nullopt;
@@ -181,7 +182,8 @@ void FormButtons::typeKeys() {
 
 bool FormButtons::paintedAsNow(const LookInputs& now) const {
     if (!painted_.valid || !(painted_.inputs == now)) return false;
-    if (painted_.colors != std::array{idleColor, activeColor, disabledColor, wrongColor, wantedColor}) return false;
+    const std::array<Color, 5>& c = painted_.colors;
+    if (!(c[0] == idleColor && c[1] == activeColor && c[2] == disabledColor && c[3] == wrongColor && c[4] == wantedColor)) return false;
     return !now.restricted || painted_.allowed == constant::currentplaynumbertoenable;
 }
 
@@ -190,7 +192,7 @@ void FormButtons::paint() {
     LookInputs now;
     const PlayerController* pc = controller();
     now.active = pc ? activeFormNumber(*pc) : -1;
-    now.wanted = wantedForm();
+    now.wanted = wantedForm(pc);
     // The wanted button blinks twice a second so the eye finds it; real time, so it blinks
     // while the racer stands still too.
     now.blinkOn = now.wanted && std::fmod(engine().time().unscaledTime(), 0.5) < 0.3;

@@ -95,6 +95,7 @@ private:
     };
 
     static Look lookOf(int index, int active, std::optional<int> wanted);
+    static std::optional<int> wantedForm(const PlayerController* pc);
     void typeKeys();
     void paint();
     // Finds the buttons' parts again if the buttons or the scene's structure changed since they

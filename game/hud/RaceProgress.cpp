@@ -43,33 +43,51 @@ void RaceProgress::Awake() {
 void RaceProgress::readNextSign(float racerZ) {
     Text* text = nextSign.get();
     if (!text) return;
-    // The nearest zone ahead whose sign the racer has seen.
-    const ZoneSign* next = nullptr;
-    for (const WeakRef<const ZoneSign>& ref : signs_) {
-        const ZoneSign* sign = ref.get();
-        if (!sign) continue;
-        const float start = sign->zoneStart();
-        if (start < racerZ || sign->transform().position().z > racerZ + sightDistance) continue;
-        if (!next || start < next->zoneStart()) next = sign;
+    // Nothing was destroyed since the pointers were taken (that moves the structure count), so
+    // a sign named then is alive now.
+    const std::uint64_t structure = engine().structureCount();
+    if (structure != signsStructure_) {
+        signsStructure_ = structure;
+        for (SeenSign& seen : signs_) {
+            seen.sign = seen.ref.get();
+            seen.pose = seen.sign ? &seen.sign->transform() : nullptr;
+        }
     }
+    // The nearest zone ahead whose sign the racer has seen.
+    const SeenSign* next = nullptr;
+    for (SeenSign& seen : signs_) {
+        const ZoneSign* sign = seen.sign;
+        if (!sign) continue;
+        if (seen.pose->changeCount() != seen.changes || !(sign->distance == seen.distance)) {
+            seen.z = seen.pose->position().z;
+            seen.zoneStart = sign->zoneStart();
+            seen.changes = seen.pose->changeCount();
+            seen.distance = sign->distance;
+        }
+        const float start = seen.zoneStart;
+        if (start < racerZ || seen.z > racerZ + sightDistance) continue;
+        if (!next || start < next->zoneStart) next = &seen;
+    }
+    const ZoneSign* announced = next ? next->sign : nullptr;
     // Metres left for the racer's front: at "0 m" it reaches the zone, the moment to switch.
-    const int metres = next ? static_cast<int>(std::lround(next->zoneStart() - (racerZ + frontOffset_))) : -1;
-    if (next == shownSign_ && metres == shownMetres_) return;
-    shownSign_ = next;
+    const int metres = next ? static_cast<int>(std::lround(next->zoneStart - (racerZ + frontOffset_))) : -1;
+    if (announced == shownSign_ && metres == shownMetres_) return;
+    shownSign_ = announced;
     shownMetres_ = metres;
     text->text.clear();
     // An empty box says nothing: it goes with its line after the last sign.
-    if (Image* box = text->gameObject().GetComponent<Image>()) box->setEnabled(next != nullptr);
-    if (!next) return;
+    if (Image* box = text->gameObject().GetComponent<Image>()) box->setEnabled(announced != nullptr);
+    if (!announced) return;
+    const ZoneSign* sign = announced;
     std::array<char, 16> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), metres);
     text->text.append("Next: ");
-    text->text.append(displayName(next->form));
+    text->text.append(displayName(sign->form));
     text->text.append(" in ");
     text->text.append(digits.data(), written.ptr);
     text->text.append(" m");
-    if (next->stops) text->text.append(", others stop");
-    if (next->gapAfter > 0.0f) text->text.append(", gap after");
+    if (sign->stops) text->text.append(", others stop");
+    if (sign->gapAfter > 0.0f) text->text.append(", gap after");
 }
 
 void RaceProgress::Update() {
@@ -87,7 +105,9 @@ void RaceProgress::Update() {
         signs_.clear();
         shownSign_ = nullptr;
         shownMetres_ = kNothingShown;
-        for (const ZoneSign* sign : engine().FindObjectsOfType<ZoneSign>()) signs_.emplace_back(sign);
+        for (const ZoneSign* sign : engine().FindObjectsOfType<ZoneSign>())
+            signs_.push_back({WeakRef<const ZoneSign>(sign), sign, &sign->transform()});
+        signsStructure_ = engine().structureCount();
     }
     if (pc != racer_.get()) {
         racer_.reset(pc);

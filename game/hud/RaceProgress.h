@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace mr::game {
@@ -38,7 +39,21 @@ private:
     float finishZ_ = 0.0f;
     float progress_ = 0.0f;
     int shownLevel_ = -1;
-    std::vector<WeakRef<const ZoneSign>> signs_;  // the level's signs, gathered when it starts
+    // The level's signs, gathered when it starts, each with where it stands and where its zone
+    // starts as last read. They are read again only when the sign's transform has moved or its
+    // distance changed since, and looked up through their references only when the engine's
+    // structure count says something was destroyed: a race reads no sign's pose frame by frame.
+    struct SeenSign {
+        WeakRef<const ZoneSign> ref;
+        const ZoneSign* sign = nullptr;             // what ref named when the structure count last stood
+        const Transform* pose = nullptr;            // the sign's, while `sign` is set
+        std::uint64_t changes = ~std::uint64_t{0};  // its transform's change count when read
+        float distance = 0.0f;
+        float z = 0.0f;          // the sign's world z
+        float zoneStart = 0.0f;  // ZoneSign::zoneStart() then
+    };
+    std::vector<SeenSign> signs_;
+    std::uint64_t signsStructure_ = ~std::uint64_t{0};  // the structure count the pointers hold for
     const ZoneSign* shownSign_ = nullptr;  // what the sign line says now (only compared)
     // Never a reading: the first one after a level starts is always shown (the box too).
     static constexpr int kNothingShown = -1000000;

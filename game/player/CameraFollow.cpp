@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace mr::game {
@@ -28,14 +29,18 @@ glm::vec3 CameraFollow::wantedPosition(const glm::vec3& position, const glm::vec
     return position - forward * distance + kUp * height;
 }
 
-glm::quat CameraFollow::lookRotation(const glm::vec3& from, const glm::vec3& to, const glm::quat& fallback) {
+std::optional<glm::quat> CameraFollow::lookRotationOf(const glm::vec3& from, const glm::vec3& to) {
     const glm::vec3 direction = to - from;
     const float length = glm::length(direction);
-    if (!(length > 1e-6f)) return fallback;
+    if (!(length > 1e-6f)) return std::nullopt;
     const glm::vec3 forward = direction / length;
-    if (std::abs(glm::dot(forward, kUp)) > 0.9999f) return fallback;
+    if (std::abs(glm::dot(forward, kUp)) > 0.9999f) return std::nullopt;
     // Axes: +X right, +Y up, +Z forward, so the look rotation is the left-handed one.
     return glm::quatLookAtLH(forward, kUp);
+}
+
+glm::quat CameraFollow::lookRotation(const glm::vec3& from, const glm::vec3& to, const glm::quat& fallback) {
+    return lookRotationOf(from, to).value_or(fallback);
 }
 
 void CameraFollow::LateUpdate() {
@@ -43,11 +48,26 @@ void CameraFollow::LateUpdate() {
     if (!followed) return;
     const float dt = engine().time().deltaTime();
     Transform& self = transform();
-    const glm::vec3 targetPosition = followed->transform().position();
-    const glm::vec3 forward = followed->transform().forward();
-    const glm::vec3 wanted = wantedPosition(targetPosition, forward);
+    const Transform& followedPose = followed->transform();
+    const std::uint64_t structure = engine().structureCount();
+    // Bit for bit what the fields hold: a changed field always counts as a change.
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    if (wanted_.target != followed || wanted_.structure != structure || wanted_.targetChanges != followedPose.changeCount() ||
+        !same(wanted_.distance, distance) || !same(wanted_.height, height) || !same(wanted_.lookAhead, lookAhead)) {
+        const glm::vec3 targetPosition = followedPose.position();
+        const glm::vec3 forward = followedPose.forward();
+        wanted_.position = wantedPosition(targetPosition, forward);
+        wanted_.rotation = lookRotationOf(wanted_.position, targetPosition + forward * lookAhead);
+        wanted_.target = followed;
+        wanted_.structure = structure;
+        wanted_.targetChanges = followedPose.changeCount();
+        wanted_.distance = distance;
+        wanted_.height = height;
+        wanted_.lookAhead = lookAhead;
+    }
+    const glm::vec3 wanted = wanted_.position;
     const glm::quat current = self.rotation();
-    const glm::quat wantedRotation = lookRotation(wanted, targetPosition + forward * lookAhead, current);
+    const glm::quat wantedRotation = wanted_.rotation.value_or(current);
 
     const float t = std::clamp(dt * damping, 0.0f, 1.0f);
     const glm::vec3 position = self.position();

@@ -8,6 +8,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+#include <optional>
+
 namespace mr::game {
 
 class CameraFollow : public Behaviour {
@@ -30,6 +33,25 @@ public:
     // The rotation looking from `from` toward `to` with world up (the current one if they meet
     // or the view would be straight up or down).
     static glm::quat lookRotation(const glm::vec3& from, const glm::vec3& to, const glm::quat& fallback);
+
+private:
+    // The same, or nothing where lookRotation falls back.
+    static std::optional<glm::quat> lookRotationOf(const glm::vec3& from, const glm::vec3& to);
+
+    // Where the camera wants to be and how it wants to look, for the target's pose and the
+    // fields as they were when it was worked out. Frames without a physics step leave the
+    // target where it was: then it holds, and only the easing runs.
+    struct Wanted {
+        const GameObject* target = nullptr;           // only compared
+        std::uint64_t structure = ~std::uint64_t{0};  // the engine's structure count then
+        std::uint64_t targetChanges = 0;              // the target transform's change count then
+        float distance = 0.0f;
+        float height = 0.0f;
+        float lookAhead = 0.0f;
+        glm::vec3 position{0.0f};
+        std::optional<glm::quat> rotation;  // nothing: the current rotation, worked out each frame
+    };
+    Wanted wanted_;
 };
 
 }  // namespace mr::game

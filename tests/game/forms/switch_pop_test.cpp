@@ -49,5 +49,25 @@ TEST(SwitchPop, AFormTakenInARacePopsInAndEndsAtItsOwnSize) {
     EXPECT_FLOAT_EQ(pop.scaleAt(pop.popTime), 1.0f);
 }
 
+TEST(SwitchPop, ARacerWhoseControllerIsGonePopsNothingMore) {
+    test::RealScene scene;
+    ASSERT_TRUE(scene.open());
+    Engine& e = *scene.engine;
+    HeadlessRunner run(e);
+    run.step(10);
+    GameManager::get()->gameplay->startbtnPressed();
+    run.step(5);
+    PlayerController& racer = *GameManager::get()->playerController;
+    GameObject& body = racer.gameObject();
+    PlayerStates& form = *racer.GetCurrent_Player();
+    const glm::vec3 size = form.transform().localScale();
+    // The pop keeps the controller it found while nothing is added or destroyed: this must
+    // let it go.
+    e.Destroy(racer);
+    run.step(30);
+    ASSERT_NE(body.GetComponent<SwitchPop>(), nullptr);
+    EXPECT_EQ(form.transform().localScale(), size);
+}
+
 }  // namespace
 }  // namespace mr::game

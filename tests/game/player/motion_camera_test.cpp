@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/geometric.hpp>
 
 namespace mr::game {
@@ -109,6 +111,59 @@ TEST_F(Camera, ASlowCameraEasesAFractionOfTheWayEachFrame) {
     EXPECT_NEAR(glm::distance(cameraObject->transform().position(), wanted), 0.0f, 1e-3f);
     EXPECT_NEAR(glm::dot(cameraForward(), glm::normalize(glm::vec3(0.0f, -2.0f, 5.0f))), 1.0f, 1e-5f)
         << "the view turns toward the target from the wanted position";
+}
+
+TEST_F(Camera, AFastCameraFollowsWhateverChangedSinceTheFrameBefore) {
+    follow->damping = 60.0f;  // damping * frame time = 1: each frame lands on the wanted pose
+    follow->rotationDamping = 60.0f;
+    GameObject& holder = engine.createObject("Holder");
+    GameObject& other = engine.createObject("Other", &holder);
+    other.transform().setPosition({0.0f, 0.0f, 20.0f});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 position;  // where the camera stands after the frame
+        glm::vec3 looksAt;   // a point straight ahead of it
+    };
+    // Each case starts from where the one before left the objects and the fields.
+    const Case cases[] = {
+        {"nothing yet", [] {}, {0.0f, 2.0f, -5.0f}, {0.0f, 0.0f, 0.0f}},
+        {"the target teleported and turned",
+         [&] {
+             target->transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // facing +x
+             target->transform().setPosition({3.0f, 1.0f, 0.0f});
+         },
+         {-2.0f, 3.0f, 0.0f},
+         {3.0f, 1.0f, 0.0f}},
+        {"a longer distance", [&] { follow->distance = 8.0f; }, {-5.0f, 3.0f, 0.0f}, {3.0f, 1.0f, 0.0f}},
+        {"a greater height", [&] { follow->height = 4.0f; }, {-5.0f, 5.0f, 0.0f}, {3.0f, 1.0f, 0.0f}},
+        {"looking ahead", [&] { follow->lookAhead = 8.0f; }, {-5.0f, 5.0f, 0.0f}, {11.0f, 1.0f, 0.0f}},
+        {"another target", [&] { follow->target.reset(&other); }, {0.0f, 4.0f, 12.0f}, {0.0f, 0.0f, 28.0f}},
+        {"the target's parent moved",
+         [&] {
+             holder.transform().setPosition({0.0f, 0.0f, 10.0f});
+         },
+         {0.0f, 4.0f, 22.0f},
+         {0.0f, 0.0f, 38.0f}},
+        {"the target destroyed and one made in its place",
+         [&] {
+             engine.Destroy(other);
+             runner.step();
+             GameObject& made = engine.createObject("Made");
+             made.transform().setPosition({0.0f, 0.0f, 50.0f});
+             follow->target.reset(&made);
+         },
+         {0.0f, 4.0f, 42.0f},
+         {0.0f, 0.0f, 58.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        runner.step();
+        const glm::vec3 p = cameraObject->transform().position();
+        EXPECT_NEAR(glm::distance(p, c.position), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(cameraForward(), glm::normalize(c.looksAt - p)), 1.0f, 1e-5f);
+    }
 }
 
 TEST_F(Camera, NothingMovesWithoutATargetOrWhileTheTimeScaleIsZero) {

@@ -1,0 +1,107 @@
+// The next-sign line keeps what it read of the level's signs from frame to frame: it must still
+// read right after everything that changes the answer. Level 7's bike lane sign stands at 30 and
+// announces a zone from 80; the river's zone begins at 150; the racer's front is half a metre
+// ahead of its centre.
+#include "engine/prefs/Preferences.h"
+#include "engine/run/HeadlessRunner.h"
+#include "engine/ui/Text.h"
+#include "game/constant.h"
+#include "game/level/GameManager.h"
+#include "game/level/GamePlay.h"
+#include "game/player/PlayerController.h"
+#include "game/track/ZoneSign.h"
+#include "tests/game/RealScene.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace mr::game {
+namespace {
+
+class NextSignLine : public ::testing::Test {
+public:  // the cases' changes reach the level through the fixture
+    void SetUp() override {
+        scene.engine->prefs().SetInt(constant::unlockLevel, test::kStreetLevel);
+        ASSERT_TRUE(scene.open());
+        run.step(10);
+        GameManager::get()->gameplay->startbtnPressed();
+        run.step(2);
+        // The racer stays where a case puts it; the HUD still reads every frame.
+        e.time().setTimeScale(0.0f);
+    }
+
+    const std::string& line() const { return e.findByPath("Canvas/InnerPanel/NextSign")->GetComponent<Text>()->text; }
+    void placeRacer(float z) {
+        Transform& racer = GameManager::get()->playerController->transform();
+        const glm::vec3 at = racer.position();
+        racer.setPosition({at.x, at.y, z});
+    }
+    GameObject& bikeLaneSign() const {
+        for (ZoneSign* sign : e.FindObjectsOfType<ZoneSign>()) {
+            if (sign->form == AvailableState::CYCLE) return sign->gameObject();
+        }
+        throw std::runtime_error("level 7 has no bike lane sign");
+    }
+
+    test::RealScene scene;
+    Engine& e = *scene.engine;
+    HeadlessRunner run{e};
+};
+
+TEST_F(NextSignLine, ReadsAnewWhateverChangedSinceTheFrameBefore) {
+    struct Case {
+        const char* what;
+        std::function<void(NextSignLine&)> change;
+        const char* text;
+    };
+    // Each case starts where the one before left the racer and the signs.
+    const Case cases[] = {
+        {"the racer before the bike lane", [](NextSignLine& t) { t.placeRacer(69.5f); }, "Next: Bicycle in 10 m"},
+        {"the racer past the bike lane's start", [](NextSignLine& t) { t.placeRacer(80.5f); }, "Next: Boat in 69 m"},
+        {"the racer put back, as a respawn does", [](NextSignLine& t) { t.placeRacer(69.5f); }, "Next: Bicycle in 10 m"},
+        {"the sign moved 5 m on",
+         [](NextSignLine& t) {
+             Transform& sign = t.bikeLaneSign().transform();
+             sign.setPosition(sign.position() + glm::vec3(0.0f, 0.0f, 5.0f));
+         },
+         "Next: Bicycle in 15 m"},
+        {"the sign's distance changed", [](NextSignLine& t) { t.bikeLaneSign().GetComponent<ZoneSign>()->distance = 60.0f; },
+         "Next: Bicycle in 25 m"},
+        {"the sign's parent moved",
+         [](NextSignLine& t) {
+             Transform& level = t.bikeLaneSign().parent()->transform();
+             level.setPosition(level.position() + glm::vec3(0.0f, 0.0f, 2.0f));
+         },
+         "Next: Bicycle in 27 m"},
+        {"the sign destroyed", [](NextSignLine& t) { t.e.Destroy(t.bikeLaneSign()); }, "Next: Boat in 82 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*this);
+        run.step(2);
+        EXPECT_EQ(line(), c.text);
+    }
+}
+
+TEST_F(NextSignLine, ARestartedLevelReadsItsSignsFromTheStart) {
+    placeRacer(80.5f);
+    run.step(1);
+    ASSERT_EQ(line(), "Next: Boat in 69 m");
+    GameManager::get()->gameplay->Restartbtn();
+    const int before = e.scenes().GetActiveScene().handle;
+    for (int frame = 0; frame < 600 && e.scenes().GetActiveScene().handle == before; ++frame) run.step(1);
+    ASSERT_NE(e.scenes().GetActiveScene().handle, before) << "the level was never loaded again";
+    run.step(10);
+    GameManager::get()->gameplay->startbtnPressed();
+    run.step(2);
+    e.time().setTimeScale(0.0f);
+    placeRacer(69.5f);
+    run.step(1);
+    EXPECT_EQ(line(), "Next: Bicycle in 10 m");
+}
+
+}  // namespace
+}  // namespace mr::game
