@@ -7,6 +7,7 @@
 #include "ads/rewarded/VornRewardedInterestitial.h"
 #include "ads/rewarded/VornRewardedVideo.h"
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace mr::ads {
 

@@ -2,6 +2,7 @@
 // scene or one error line, without a crash, a sanitizer report or a hang. Built and run by
 // scripts/fuzz-scenes.sh (clang only; not part of the normal build).
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The kinds of vehicle a racer can turn into. A kind is not a form number: a form number is a
 // position in one character's list of forms, and the scene decides which kind sits where.
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/EnumNames.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/StaticState.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/PrefabMakers.h"
 #include "game/campaign/CampaignLevels.h"
 #include "game/constant.h"
@@ -13,8 +15,8 @@
 #include "game/hud/RaceControls.h"
 #include "game/hud/RaceProgress.h"
 #include "game/hud/RaceSounds.h"
-#include "game/hud/RunSummary.h"
 #include "game/hud/RefusedPressCue.h"
+#include "game/hud/RunSummary.h"
 #include "game/hud/WrongFormCue.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlay.h"
@@ -24,10 +26,10 @@
 #include "game/player/CharacterMovement.h"
 #include "game/player/PlayerController.h"
 #include "game/track/CarTrigger.h"
-#include "game/track/TriggerPlayer.h"
-#include "game/track/OpeningBlocker.h"
-#include "game/track/ZoneSign.h"
 #include "game/track/checkPoints.h"
+#include "game/track/OpeningBlocker.h"
+#include "game/track/TriggerPlayer.h"
+#include "game/track/ZoneSign.h"
 #include "screens/ScreenComponents.h"
 
 #include <string>

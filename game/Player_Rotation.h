@@ -1,6 +1,6 @@
 #pragma once
 // A rotation meant for one kind of form, as track zones list them in scene data.
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 #include "game/AvailableState.h"
 
 #include <glm/vec3.hpp>
@@ -11,9 +11,7 @@ struct Player_Rotation {
     glm::vec3 vehicleRotation{0.0f};  // Euler degrees
     AvailableState vehicle_Type = AvailableState::MAN;
 
-    static void describe(RecordBuilder<Player_Rotation>& r) {
-        r.field("vehicleRotation", &Player_Rotation::vehicleRotation).field("vehicle_Type", &Player_Rotation::vehicle_Type);
-    }
+    static void describe(RecordBuilder<Player_Rotation>& r);
 };
 
 }  // namespace mr::game

@@ -123,17 +123,16 @@ Input* InputBridge::input() {
     return in;
 }
 
-std::optional<glm::vec2> InputBridge::canvasPoint(int x, int y, const CanvasLayout& layout, glm::vec2 pixelsPerPoint) const {
+glm::vec2 InputBridge::canvasPoint(int x, int y, const CanvasLayout& layout, glm::vec2 pixelsPerPoint) const {
     const glm::vec2 pixel{(static_cast<float>(x) + 0.5f) * pixelsPerPoint.x, (static_cast<float>(y) + 0.5f) * pixelsPerPoint.y};
-    const glm::vec2 point = layout.toCanvas(pixel);
     // Beside the canvas only elements laid out on the whole screen can be hit (see uiHitTest).
-    return point;
+    return layout.toCanvas(pixel);
 }
 
-void InputBridge::updatePressed(std::optional<glm::vec2> point) {
+void InputBridge::updatePressed(glm::vec2 point) {
     pressed_ = nullptr;
-    if (!mouseHeld_ || !point) return;
-    if (const Button* button = uiHitTest(engine_, *point).button; button && button->clickable()) pressed_ = &button->gameObject();
+    if (!mouseHeld_) return;
+    if (const Button* button = uiHitTest(engine_, point).button; button && button->clickable()) pressed_ = &button->gameObject();
 }
 
 void InputBridge::deliverFocus(bool focused) {
@@ -184,9 +183,7 @@ InputBridge::Action InputBridge::handle(const SDL_Event& event, const CanvasLayo
             mouseHeld_ = false;
             pressed_ = nullptr;
             if (!wasHeld) return Action::None;
-            if (const auto point = canvasPoint(event.button.x, event.button.y, layout, pixelsPerPoint)) {
-                if (Input* in = input()) in->queueClick(*point);
-            }
+            if (Input* in = input()) in->queueClick(canvasPoint(event.button.x, event.button.y, layout, pixelsPerPoint));
             return Action::None;
         }
         case SDL_CONTROLLERDEVICEADDED:

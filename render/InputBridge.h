@@ -43,8 +43,8 @@ public:
 
 private:
     Input* input();
-    std::optional<glm::vec2> canvasPoint(int x, int y, const CanvasLayout& layout, glm::vec2 pixelsPerPoint) const;
-    void updatePressed(std::optional<glm::vec2> point);
+    glm::vec2 canvasPoint(int x, int y, const CanvasLayout& layout, glm::vec2 pixelsPerPoint) const;
+    void updatePressed(glm::vec2 point);
     void deliverFocus(bool focused);
     void openController(int deviceIndex);
     void closeController(int instanceId);

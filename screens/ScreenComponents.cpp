@@ -1,9 +1,10 @@
 #include "screens/ScreenComponents.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "screens/loading/Loading.h"
-#include "screens/sound/SoundToggle.h"
 #include "screens/sound/soundManager.h"
+#include "screens/sound/SoundToggle.h"
 #include "screens/timed/EnableObjectAfterDelay.h"
 #include "screens/timed/SortEnableObjectAfterDelay.h"
 

@@ -1,6 +1,7 @@
 #include "services/ReviewAndHarness.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "services/harness/AdCallingSampleScript.h"
 #include "services/harness/LogView.h"
 #include "services/harness/ServicesFallback.h"

@@ -1,6 +1,8 @@
 #include "services/ServicesComponents.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/StaticState.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "services/ReviewAndHarness.h"
 #include "services/VornFirebase.h"
 #include "services/VornUtility.h"

@@ -36,8 +36,8 @@ std::int32_t low32(std::int64_t value) { return static_cast<std::int32_t>(static
 VornFirebase::VornFirebase(Engine& engine) : engine_(engine), alive_(std::make_shared<VornFirebase*>(this)) {}
 
 VornFirebase& VornFirebase::Instance(Engine& engine) {
-    if (VornFirebase* existing = engine.findModule<VornFirebase>()) return *existing;
-    return engine.addModule(std::make_unique<VornFirebase>(engine));
+    if (VornFirebase* existing = engine.slots().find<VornFirebase>()) return *existing;
+    return engine.slots().add(std::make_unique<VornFirebase>(engine));
 }
 
 void VornFirebase::log(std::string_view msg) {

@@ -3,8 +3,8 @@
 // dependencies, registers the layer's remote keys with their defaults, fetches and activates the
 // remote values once per start and writes them into the facade and the managers, offers typed
 // getters for any key, and sends analytics events behind two gates. A plain object, one per
-// engine, created on first use; the engine's static class "VornFirebase" shows its state.
-#include "engine/core/EngineModule.h"
+// engine (kept in the engine's slots, not a frame module: the frame has nothing for it to do),
+// created on first use; the engine's static class "VornFirebase" shows its state.
 #include "sdk/core/Platform.h"
 #include "services/SdkTypes.h"
 
@@ -24,7 +24,7 @@ namespace mr::services {
 
 class VornUtility;
 
-class VornFirebase final : public EngineModule {
+class VornFirebase final {
 public:
     // Values fetched less than this long ago are served from the client's cache.
     static constexpr std::int64_t kFetchCacheExpirySeconds = 12 * 60 * 60;

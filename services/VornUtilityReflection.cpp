@@ -7,27 +7,13 @@
 
 namespace mr::services {
 
-namespace {
-
-template <class V>
-auto atomicGet(std::atomic<V> VornUtility::*member) {
-    return [member](const VornUtility& u) { return (u.*member).load(); };
-}
-
-template <class V>
-auto atomicSet(std::atomic<V> VornUtility::*member) {
-    return [member](VornUtility& u, V v) { (u.*member).store(v); };
-}
-
-}  // namespace
-
 void VornUtility::describe(TypeBuilder<VornUtility>& t) {
     using U = VornUtility;
     t.field("sdkVersion", &U::sdkVersion)
         .field("SplashSceneName", &U::SplashSceneName)
         .field("MainMenuSceneName", &U::MainMenuSceneName)
         .field("GetValuesFromFirebase", &U::GetValuesFromFirebase)
-        .property("EnableLogs", atomicGet(&U::EnableLogs), atomicSet(&U::EnableLogs))
+        .field("EnableLogs", &U::EnableLogs)
         .field("EnableTestMode", &U::EnableTestMode)
         .field("DoubleBannerAds", &U::DoubleBannerAds)
         .field("EnableOpenAds", &U::EnableOpenAds)
@@ -41,23 +27,21 @@ void VornUtility::describe(TypeBuilder<VornUtility>& t) {
         .field("RewardedInterestitial_Id", &U::RewardedInterestitial_Id)
         .field("OpenAdBG", &U::OpenAdBG)
         .field("RateUsDialog", &U::RateUsDialog)
-        .property("_areAdsRemoved", atomicGet(&U::_areAdsRemoved), atomicSet(&U::_areAdsRemoved))
-        .property("AdShowingAtTheMoment", atomicGet(&U::AdShowingAtTheMoment), atomicSet(&U::AdShowingAtTheMoment))
-        .property("EnableQualityControl", atomicGet(&U::EnableQualityControl), atomicSet(&U::EnableQualityControl))
+        .field("_areAdsRemoved", &U::_areAdsRemoved)
+        .field("AdShowingAtTheMoment", &U::AdShowingAtTheMoment)
+        .field("EnableQualityControl", &U::EnableQualityControl)
         .field("currentActiveSceneName", &U::currentActiveSceneName)
-        .property("lastAdShownTime", atomicGet(&U::lastAdShownTime), atomicSet(&U::lastAdShownTime))
+        .field("lastAdShownTime", &U::lastAdShownTime)
         .field("adTimerInter", &U::adTimerInter)
-        .property("enableFirebaseLogs", atomicGet(&U::enableFirebaseLogs), atomicSet(&U::enableFirebaseLogs))
-        .property("AdsSDKInitialized", atomicGet(&U::AdsSDKInitialized), atomicSet(&U::AdsSDKInitialized))
+        .field("enableFirebaseLogs", &U::enableFirebaseLogs)
+        .field("AdsSDKInitialized", &U::AdsSDKInitialized)
         .field("UserReviewLevelNo", &U::UserReviewLevelNo)
-        .property("logOnce", atomicGet(&U::logOnce), atomicSet(&U::logOnce))
+        .field("logOnce", &U::logOnce)
         .field("RewardPanel", &U::RewardPanel)
-        .property("StartFirebaseInitialization", atomicGet(&U::StartFirebaseInitialization),
-                  atomicSet(&U::StartFirebaseInitialization))
-        .property("isDay0", atomicGet(&U::isDay0), atomicSet(&U::isDay0))
-        .property("pleaseRemoveAds", atomicGet(&U::pleaseRemoveAds), atomicSet(&U::pleaseRemoveAds))
-        .property("flg_openGoogleReviewDialog", atomicGet(&U::flg_openGoogleReviewDialog),
-                  atomicSet(&U::flg_openGoogleReviewDialog));
+        .field("StartFirebaseInitialization", &U::StartFirebaseInitialization)
+        .field("isDay0", &U::isDay0)
+        .field("pleaseRemoveAds", &U::pleaseRemoveAds)
+        .field("flg_openGoogleReviewDialog", &U::flg_openGoogleReviewDialog);
 
     // Operations, with their arguments and results (the driver's `call`); the ones that take
     // nothing or one plain value are handlers too, so scene bindings reach them.

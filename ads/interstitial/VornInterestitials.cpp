@@ -14,11 +14,10 @@ using InterstitialPtr = std::shared_ptr<sdk::InterstitialAd>;
 void VornInterestitials::describe(TypeBuilder<VornInterestitials>& t) {
     using I = VornInterestitials;
     t.field(readOnlyField<I>("interstitial", FieldKind::String, [](const I& i) { return describeAd(i.interstitial); }))
-        .field(readOnlyField<I>("Interrequest", FieldKind::Int64,
-                                [](const I& i) { return nlohmann::json(i.Interrequest.serial); }))
+        .field(readOnlyField<I>("Interrequest", FieldKind::Int64, [](const I& i) { return nlohmann::json(i.Interrequest.serial); }))
         .field(readOnlyField<I>("InterAdClosedCallBack", FieldKind::Bool,
                                 [](const I& i) { return nlohmann::json(static_cast<bool>(i.InterAdClosedCallBack)); }))
-        .property("CallInterAdClosedEvent", atomicGet(&I::CallInterAdClosedEvent), atomicSet(&I::CallInterAdClosedEvent));
+        .field("CallInterAdClosedEvent", &I::CallInterAdClosedEvent);
     t.handler("loadInterestitials", &I::loadInterestitials)
         .handler("log", &I::log)
         .handler("InterHandleAdOpening", &I::InterHandleAdOpening)

@@ -24,21 +24,20 @@ UtcTime utcNow(Engine& engine) {
 void VornOpenAds::describe(TypeBuilder<VornOpenAds>& t) {
     using O = VornOpenAds;
     t.field(readOnlyField<O>("Openad", FieldKind::String, [](const O& o) { return describeAd(o.Openad); }))
-        .property("isShowingOpenAd", atomicGet(&O::isShowingOpenAd), atomicSet(&O::isShowingOpenAd))
-        .property("OpenAdDismissed", atomicGet(&O::OpenAdDismissed), atomicSet(&O::OpenAdDismissed))
+        .field("isShowingOpenAd", &O::isShowingOpenAd)
+        .field("OpenAdDismissed", &O::OpenAdDismissed)
         .field("CurrentOpenAdID", &O::CurrentOpenAdID)
         .field("_OpenAdID", &O::_OpenAdID)
         .field("ShowMultipleOpenAds", &O::ShowMultipleOpenAds)
-        .property("loadTime", atomicGet(&O::loadTime), atomicSet(&O::loadTime))
+        .field("loadTime", &O::loadTime)
         .field("openAdIsShownOnceOnStart", &O::openAdIsShownOnceOnStart)
         .field("maxWaitToShowOpenAd", &O::maxWaitToShowOpenAd)
         .field(readOnlyField<O>("AdWaitRoutine", FieldKind::Int64, [](const O& o) { return nlohmann::json(o.AdWaitRoutine.id); }))
         .field("showOpenAds3rdPartyDependancy", &O::showOpenAds3rdPartyDependancy)
-        .property("CallFromFirebase_StartOpenAdFuntionality", atomicGet(&O::CallFromFirebase_StartOpenAdFuntionality),
-                  atomicSet(&O::CallFromFirebase_StartOpenAdFuntionality))
-        .property("flg_LoadOpenAd", atomicGet(&O::flg_LoadOpenAd), atomicSet(&O::flg_LoadOpenAd))
-        .property("flg_showOpenAd", atomicGet(&O::flg_showOpenAd), atomicSet(&O::flg_showOpenAd))
-        .property("flg_stopSceneWaitRoutines", atomicGet(&O::flg_stopSceneWaitRoutines), atomicSet(&O::flg_stopSceneWaitRoutines));
+        .field("CallFromFirebase_StartOpenAdFuntionality", &O::CallFromFirebase_StartOpenAdFuntionality)
+        .field("flg_LoadOpenAd", &O::flg_LoadOpenAd)
+        .field("flg_showOpenAd", &O::flg_showOpenAd)
+        .field("flg_stopSceneWaitRoutines", &O::flg_stopSceneWaitRoutines);
     t.handler("checkForOpenAdsOnStateChanged", &O::checkForOpenAdsOnStateChanged)
         .handler("LoadOpenAds", &O::LoadOpenAds)
         .handler("showOpenAds", &O::showOpenAds)

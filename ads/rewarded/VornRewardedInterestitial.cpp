@@ -28,14 +28,13 @@ void VornRewardedInterestitial::describe(TypeBuilder<VornRewardedInterestitial>&
                                 [](const R& r) { return isSet(r.rewardedInterCompletedCallBack); }))
         .field(readOnlyField<R>("mrewardedInterFailedCallback", FieldKind::Bool,
                                 [](const R& r) { return isSet(r.mrewardedInterFailedCallback); }))
-        .field(readOnlyField<R>("rewardedInterstitialAd", FieldKind::String,
-                                [](const R& r) { return describeAd(r.rewardedInterstitialAd); }))
-        .property("rewardedInterAdClosed", atomicGet(&R::rewardedInterAdClosed), atomicSet(&R::rewardedInterAdClosed))
-        .property("rewardedInterAdCompleted", atomicGet(&R::rewardedInterAdCompleted),
-                  atomicSet(&R::rewardedInterAdCompleted))
+        .field(
+            readOnlyField<R>("rewardedInterstitialAd", FieldKind::String, [](const R& r) { return describeAd(r.rewardedInterstitialAd); }))
+        .field("rewardedInterAdClosed", &R::rewardedInterAdClosed)
+        .field("rewardedInterAdCompleted", &R::rewardedInterAdCompleted)
         .field(readOnlyField<R>("RewardedInterRequest", FieldKind::Int64,
                                 [](const R& r) { return nlohmann::json(r.RewardedInterRequest.serial); }))
-        .property("AdFailedtoShow", atomicGet(&R::AdFailedtoShow), atomicSet(&R::AdFailedtoShow));
+        .field("AdFailedtoShow", &R::AdFailedtoShow);
     t.handler("loadRewardedInterestitial", &R::loadRewardedInterestitial)
         .handler("log", &R::log)
         .handler("HandleUserEarnedReward", &R::earnReward)

@@ -13,20 +13,18 @@ using RewardedPtr = std::shared_ptr<sdk::RewardedAd>;
 
 void VornRewardedVideo::describe(TypeBuilder<VornRewardedVideo>& t) {
     using R = VornRewardedVideo;
-    t.field(readOnlyField<R>("currentRewardVideoAdID", FieldKind::String,
-                             [](const R& r) { return nlohmann::json(r.currentRewardVideoAdID); }))
+    t.field(
+         readOnlyField<R>("currentRewardVideoAdID", FieldKind::String, [](const R& r) { return nlohmann::json(r.currentRewardVideoAdID); }))
         .field(readOnlyField<R>("rewardedVideoAd", FieldKind::String, [](const R& r) { return describeAd(r.rewardedVideoAd); }))
-        .field(readOnlyField<R>("RewardedAdRequest", FieldKind::Int64,
-                                [](const R& r) { return nlohmann::json(r.RewardedAdRequest.serial); }))
+        .field(
+            readOnlyField<R>("RewardedAdRequest", FieldKind::Int64, [](const R& r) { return nlohmann::json(r.RewardedAdRequest.serial); }))
         .field(readOnlyField<R>("rewardedVideoAdCallbackAction", FieldKind::Bool,
                                 [](const R& r) { return nlohmann::json(static_cast<bool>(r.rewardedVideoAdCallbackAction)); }))
         .field(readOnlyField<R>("mrewardedFailedCallback", FieldKind::Bool,
                                 [](const R& r) { return nlohmann::json(static_cast<bool>(r.mrewardedFailedCallback)); }))
-        .property("rewardedVideoAdisCompleted", atomicGet(&R::rewardedVideoAdisCompleted),
-                  atomicSet(&R::rewardedVideoAdisCompleted))
-        .property("rewardedVideoAdClosed", atomicGet(&R::rewardedVideoAdClosed), atomicSet(&R::rewardedVideoAdClosed))
-        .property("rewardedVideoAdHasFailed", atomicGet(&R::rewardedVideoAdHasFailed),
-                  atomicSet(&R::rewardedVideoAdHasFailed));
+        .field("rewardedVideoAdisCompleted", &R::rewardedVideoAdisCompleted)
+        .field("rewardedVideoAdClosed", &R::rewardedVideoAdClosed)
+        .field("rewardedVideoAdHasFailed", &R::rewardedVideoAdHasFailed);
     t.handler("loadRewardedVideoAds", &R::loadRewardedVideoAds)
         .handler("log", &R::log)
         .handler("HandleUserEarnedReward", &R::earnReward)

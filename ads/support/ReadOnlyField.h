@@ -5,7 +5,6 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/FieldInfo.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,16 +32,6 @@ FieldInfo readOnlyField(std::string name, FieldKind kind, std::function<nlohmann
 }  // namespace mr::ads
 
 namespace mr::ads {
-
-// Getter and setter of an atomic member, for TypeBuilder::property.
-template <class T, class V>
-auto atomicGet(std::atomic<V> T::*member) {
-    return [member](const T& owner) { return (owner.*member).load(); };
-}
-template <class T, class V>
-auto atomicSet(std::atomic<V> T::*member) {
-    return [member](T& owner, V v) { (owner.*member).store(v); };
-}
 
 // How a held ad of the SDK reads: "empty", or its unit id and whether it can be shown.
 template <class Ad>

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/StaticState.h"
 
 #include <algorithm>
 #include <climits>

@@ -47,7 +47,6 @@ public:
 
     std::vector<AudioEvent> events() const;  // oldest first
     std::size_t eventCount() const { return eventCount_; }
-    void clearEvents() { kept_ = 0; }
     // Everything sounding now, source by source.
     std::vector<PlayingSound> playing() const;
 

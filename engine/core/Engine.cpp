@@ -5,6 +5,8 @@
 #include "engine/modules/StandardModules.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/OpenPreferences.h"
+#include "engine/reflect/StaticState.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/PrefabMakers.h"
 
 #include <algorithm>
@@ -14,9 +16,11 @@ namespace mr {
 Engine::Engine(EngineOptions options)
     : log_(options.consoleLog, options.logCaptureLimit),
       random_(options.seed),
+      types_(std::make_unique<TypeRegistry>()),
       mainThread_(log_),
       routines_(time_, log_),
       delayed_(time_, log_),
+      statics_(std::make_unique<StaticRegistry>(time_, screen_)),
       dataDir_(options.dataDir),
       prefabMakers_(std::make_shared<PrefabMakers>()),
       clock_(std::make_unique<FixedFrameClock>()) {
@@ -145,7 +149,7 @@ const std::vector<FrameStep>& frameTable() {
         {FramePhase::LateUpdate, "LateUpdate", {}},
         {FramePhase::Destruction, "destruction", {}},
         {FramePhase::SceneChanges, "scene changes", {}},
-        {FramePhase::EndOfFrame, "end of frame", {}},
+        {FramePhase::EndOfFrame, "end of frame", {"sdk"}},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/EngineModule.h"
+#include "engine/core/EngineSlots.h"
 #include "engine/core/FrameTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
@@ -13,8 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
-#include "engine/reflect/StaticState.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/FrameHooks.h"
 
 #include <array>
 #include <cstdint>
@@ -31,6 +31,8 @@ namespace mr {
 
 class Preferences;
 class PrefabMakers;
+class StaticRegistry;
+class TypeRegistry;
 
 struct EngineOptions {
     bool consoleLog = true;
@@ -58,14 +60,14 @@ public:
     const Time& time() const { return time_; }
     RandomSource& random() { return random_; }
     Scenes& scenes() { return scenes_; }
-    TypeRegistry& types() { return types_; }
-    const TypeRegistry& types() const { return types_; }
+    TypeRegistry& types() { return *types_; }
+    const TypeRegistry& types() const { return *types_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayed_; }
     Screen& screen() { return screen_; }
     // Static state by class and field name (Time, Screen, and what the game adds).
-    StaticRegistry& statics() { return statics_; }
+    StaticRegistry& statics() { return *statics_; }
     Preferences& prefs() { return *prefs_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     void setPreferences(std::unique_ptr<Preferences> prefs);
@@ -137,6 +139,9 @@ public:
         return found;
     }
 
+    // What a layer keeps one of per engine outside the frame (EngineSlots.h).
+    EngineSlots& slots() { return slots_; }
+
     // Runs one frame of the given real length.
     void frame(double realDeltaSeconds);
     // Runs one frame of the length the frame clock gives.
@@ -192,12 +197,14 @@ private:
     Time time_;
     RandomSource random_;
     Scenes scenes_;
-    TypeRegistry types_;
+    // Behind pointers so that what includes the engine does not compile the reflection builder
+    // and its JSON codec: the files that register types or statics include their headers.
+    std::unique_ptr<TypeRegistry> types_;
     MainThreadQueue mainThread_;
     RoutineScheduler routines_;
     DelayedCalls delayed_;
     Screen screen_;
-    StaticRegistry statics_{time_, screen_};
+    std::unique_ptr<StaticRegistry> statics_;
     std::filesystem::path dataDir_;
     std::unique_ptr<Preferences> prefs_;
     std::shared_ptr<PrefabMakers> prefabMakers_;
@@ -208,6 +215,8 @@ private:
         void* module;  // the T* findModule<T> found, or null
     };
     mutable std::vector<ModuleLookup> moduleLookups_;
+    // After the modules, so it goes before them: what it holds may still talk to a module.
+    EngineSlots slots_;
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::array<std::vector<EngineModule*>, kFramePhaseCount> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -1,6 +1,7 @@
 // Activation, enabling and destruction of objects and components, with their hooks.
 #include "engine/core/Engine.h"
 #include "engine/core/HookGuard.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ void Engine::refreshActive(GameObject& o) {
 
 void Engine::componentAdded(Component& c) {
     ++structureCount_;
-    if (const TypeInfo* type = types_.of(c)) {
+    if (const TypeInfo* type = types_->of(c)) {
         c.frameHooks_ = type->frameHooks;
         c.triggerHooks_ = type->triggerHooks;
     }

@@ -31,16 +31,13 @@ public:
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return kFixedDeltaTime; }
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
-    double fixedTime() const { return fixedTime_; }
     double unscaledTime() const { return unscaledTime_; }
     double realtimeSinceStartup() const { return unscaledTime_; }
     std::int64_t frameCount() const { return frameCount_; }
-    bool inFixedStep() const { return inFixedStep_; }
 
     // Wall clock. Real by default; simulated (a start that then advances with the frames'
     // real time) when set, so tests and the automation driver control dates.
     void setSimulatedUtc(std::int64_t utcStartSeconds, int tzOffsetMinutes);
-    bool simulatedUtc() const { return simulatedUtcStart_.has_value(); }
     // Seconds since 1970-01-01T00:00:00Z.
     std::int64_t utcNowSeconds() const;
     // Offset of local time from UTC, minutes (east positive).

@@ -226,7 +226,6 @@ void Input::beforeUpdate() {
 }
 
 void Input::deliver(glm::vec2 point) {
-    ++clicksDelivered_;
     lastClicked_.reset();
     const UiHit hit = uiHitTest(engine_, point);
     if (!hit.button) return;

@@ -61,7 +61,6 @@ public:
     // Path of the object whose Button the last delivered click fired; empty if that click hit
     // nothing that fired (or no click was delivered yet).
     const std::optional<std::string>& lastClickedPath() const { return lastClicked_; }
-    std::size_t clicksDelivered() const { return clicksDelivered_; }
 
     void beforeUpdate() override;
 
@@ -100,7 +99,6 @@ private:
     std::vector<glm::vec2> clickScratch_;
     std::optional<std::string> lastClicked_;
     mutable std::vector<std::string> reportedUnknown_;  // each unknown name is reported once
-    std::size_t clicksDelivered_ = 0;
     bool anyKeyDown_ = false;
     bool anyButtonDown_ = false;
     bool padInUse_ = false;

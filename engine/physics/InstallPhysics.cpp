@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace mr {
 

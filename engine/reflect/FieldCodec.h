@@ -5,11 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/UtcTime.h"
 #include "engine/core/WeakRef.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/reflect/FieldInfo.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
@@ -19,14 +21,6 @@
 #include <vector>
 
 namespace mr {
-
-// Names of an enum's values for scene files and the driver. Specialise it next to the enum:
-//   template <> struct EnumNames<Form> {
-//       static constexpr std::pair<const char*, Form> values[] = {{"MAN", Form::MAN}, {"CAR", Form::CAR}};
-//   };
-// or give the names at the field: t.field("form", &Racer::form, {{"MAN", Form::MAN}, ...}).
-template <class E>
-struct EnumNames;
 
 template <class E>
 using EnumNameList = std::vector<std::pair<std::string, E>>;
@@ -56,6 +50,13 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {
     using element = T;
+};
+
+template <class T>
+struct IsAtomic : std::false_type {};
+template <class T>
+struct IsAtomic<std::atomic<T>> : std::true_type {
+    using held = T;
 };
 
 template <class T>
@@ -191,6 +192,25 @@ std::shared_ptr<const ValueCodec> vectorCodec(std::shared_ptr<const ValueCodec> 
     return c;
 }
 
+// A flag or number that other threads also read and write (an SDK callback's, say): read and
+// written as its plain value, one whole load or store at a time.
+template <class V>
+std::shared_ptr<const ValueCodec> atomicCodec(std::shared_ptr<const ValueCodec> plain) {
+    auto c = std::make_shared<ValueCodec>(*plain);
+    c->read = [plain](const void* v) {
+        const V value = static_cast<const std::atomic<V>*>(v)->load();
+        return plain->read(&value);
+    };
+    c->write = [plain](void* v, const nlohmann::json& in, const RefResolver& refs, FieldError& error) {
+        auto& stored = *static_cast<std::atomic<V>*>(v);
+        V value = stored.load();
+        if (!plain->write(&value, in, refs, error)) return false;
+        stored.store(value);
+        return true;
+    };
+    return c;
+}
+
 template <class M>
 std::shared_ptr<const ValueCodec> codecFor() {
     if constexpr (HasCustomCodec<M>) {
@@ -257,6 +277,9 @@ std::shared_ptr<const ValueCodec> codecFor() {
     } else if constexpr (std::is_enum_v<M>) {
         static_assert(HasEnumNames<M>, "give the enum's names: specialise mr::EnumNames<E> or pass them to field()");
         return enumCodecOf<M>(traitNames<M>());
+    } else if constexpr (IsAtomic<M>::value) {
+        using V = typename IsAtomic<M>::held;
+        return atomicCodec<V>(codecFor<V>());
     } else if constexpr (std::is_same_v<M, WeakRef<GameObject>>) {
         return objectRefCodec();
     } else if constexpr (IsWeakRef<M>::value) {
@@ -272,8 +295,8 @@ std::shared_ptr<const ValueCodec> codecFor() {
     } else {
         static_assert(sizeof(M) == 0,
                       "unsupported field type: use bool, int32_t, int64_t, float, double, std::string, glm::vec2, "
-                      "glm::vec3, mr::Color, mr::UtcTime, a type with a CustomCodec, a named enum, mr::WeakRef<GameObject or component>, std::vector of "
-                      "these, or a record with static describe(RecordBuilder<R>&)");
+                      "glm::vec3, mr::Color, mr::UtcTime, a type with a CustomCodec, a named enum, mr::WeakRef<GameObject or component>, "
+                      "std::vector of these, std::atomic of a plain value, or a record with static describe(RecordBuilder<R>&)");
     }
 }
 

@@ -9,8 +9,8 @@
 // glm::vec2, glm::vec3, mr::Color, an enum (names from a specialisation of mr::EnumNames<E>, or
 // given in place: `t.field("form", &T::form, {{"MAN", Form::MAN}, {"CAR", Form::CAR}})`),
 // mr::WeakRef<GameObject> for a reference to an object, mr::WeakRef<C> for a reference to a
-// component C (both written in scenes as the object's path), std::vector of any of these, and a
-// plain record: a struct with `static void describe(RecordBuilder<R>&)` declaring its own fields
+// component C (both written in scenes as the object's path), std::vector of any of these,
+// std::atomic of a plain value (a flag other threads also touch), and a plain record: a struct with `static void describe(RecordBuilder<R>&)` declaring its own fields
 // the same way. `.required()` after a field makes a scene give it (a required reference must not
 // be null). The value a field holds in a freshly constructed component is its default.
 // `t.property("fillAmount", &T::fillAmount, &T::setFillAmount)` adds a field kept behind a getter
@@ -23,6 +23,7 @@
 //   }
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/FieldInfo.h"
+#include "engine/reflect/FrameHooks.h"
 #include "engine/reflect/Operations.h"
 
 #include <functional>
@@ -59,32 +60,6 @@ struct EventInfo {
     std::string name;
     std::function<void(Component&, std::function<void()>)> addListener;
 };
-
-// Per-frame hooks a type overrides; the frame loop calls a hook only on types that have it.
-enum FrameHook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u, kAllFrameHooks = 7u };
-
-template <class T>
-constexpr unsigned frameHooksOf() {
-    using Plain = void (Component::*)();
-    unsigned hooks = 0;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) hooks |= kFixedUpdateHook;
-    if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= kUpdateHook;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) hooks |= kLateUpdateHook;
-    return hooks;
-}
-
-// Trigger hooks a type overrides; the physics calls a trigger hook only on types that have it.
-enum TriggerHook : unsigned { kTriggerEnterHook = 1u, kTriggerStayHook = 2u, kTriggerExitHook = 4u, kAllTriggerHooks = 7u };
-
-template <class T>
-constexpr unsigned triggerHooksOf() {
-    using Plain = void (Component::*)(Collider&);
-    unsigned hooks = 0;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Plain>) hooks |= kTriggerEnterHook;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), Plain>) hooks |= kTriggerStayHook;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), Plain>) hooks |= kTriggerExitHook;
-    return hooks;
-}
 
 struct TypeInfo {
     std::string name;

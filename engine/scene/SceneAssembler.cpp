@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HookGuard.h"
 #include "engine/reflect/HandlerArgs.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ObjectRefs.h"
 #include "engine/scene/SceneError.h"
 

@@ -68,7 +68,6 @@ void AutoplayBot::openScreen(GamePlay& gameplay) {
     phase_ = Phase::Ready;
     endPressed_ = false;
     panelBegun_ = false;
-    formPresses_ = 0;
     zones_.clear();
     for (const ZoneSign* sign : engine_.FindObjectsOfType<ZoneSign>()) {
         zones_.push_back({sign->zoneStart(), sign->zoneEnd(), sign->form, sign->stops, sign});
@@ -107,7 +106,6 @@ void AutoplayBot::race(GamePlay& gameplay) {
         if (z.stops && current && z.form == current->Current_Player) return;
     }
     gameplay.Change_Players(number);
-    ++formPresses_;
 }
 
 }  // namespace mr::game

@@ -42,8 +42,6 @@ public:
     void act();
 
     Phase phase() const { return phase_; }
-    // Presses of form buttons since the screen opened.
-    int formPresses() const { return formPresses_; }
     // Next (after a win) or restart (after a failure) has been pressed on this screen.
     bool endPressed() const { return endPressed_; }
     // Who plays the panel of a won level before next; none: next at once. Not owned.
@@ -74,7 +72,6 @@ private:
     Phase phase_ = Phase::NoLevel;
     bool endPressed_ = false;
     bool panelBegun_ = false;
-    int formPresses_ = 0;
     WonPanelPlayer* wonPanel_ = nullptr;
     std::vector<Zone> zones_;  // sorted by start
 };

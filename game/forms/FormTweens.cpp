@@ -27,32 +27,22 @@ struct LocalRotationSetter {
 
 }  // namespace
 
-TweenStore* tweenStoreOf(Engine& engine) { return &tweensOf(engine); }
-
 void startSpeedTween(CharacterMovement& movement, float target, float duration) {
-    TweenStore* store = tweenStoreOf(movement.engine());
-    if (!store) return;
     CharacterMovement* m = &movement;
     TweenOptions options;
     options.owner = m;
-    store->to([m] { return m->moveSpeed; }, SpeedSetter{m}, target, duration, options);
+    tweensOf(movement.engine()).to([m] { return m->moveSpeed; }, SpeedSetter{m}, target, duration, options);
 }
 
-void stopSpeedTweens(CharacterMovement& movement) {
-    if (TweenStore* store = tweenStoreOf(movement.engine())) store->killOwner(&movement);
-}
+void stopSpeedTweens(CharacterMovement& movement) { tweensOf(movement.engine()).killOwner(&movement); }
 
 void startLocalRotationTween(PlayerStates& form, const glm::quat& local, float duration) {
-    TweenStore* store = tweenStoreOf(form.engine());
-    if (!store) return;
     Transform* t = &form.transform();
     TweenOptions options;
     options.owner = &form;
-    store->to([t] { return t->localRotation(); }, LocalRotationSetter{t}, local, duration, options);
+    tweensOf(form.engine()).to([t] { return t->localRotation(); }, LocalRotationSetter{t}, local, duration, options);
 }
 
-void stopRotationTweens(PlayerStates& form) {
-    if (TweenStore* store = tweenStoreOf(form.engine())) store->killOwner(&form);
-}
+void stopRotationTweens(PlayerStates& form) { tweensOf(form.engine()).killOwner(&form); }
 
 }  // namespace mr::game

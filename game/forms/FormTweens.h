@@ -6,18 +6,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-namespace mr {
-class Engine;
-class Transform;
-}  // namespace mr
-
 namespace mr::game {
 
 class CharacterMovement;
 class PlayerStates;
-
-// The engine's tween store, which the forms' tweens live in.
-TweenStore* tweenStoreOf(Engine& engine);
 
 // Tweens `movement.moveSpeed` from its value now to `target` over `duration` seconds of game time
 // (ease-out quadratic); the last write is exactly `target`.

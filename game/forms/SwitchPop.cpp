@@ -1,6 +1,7 @@
 #include "game/forms/SwitchPop.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
 #include "game/forms/PlayerStates.h"
 #include "game/player/PlayerController.h"

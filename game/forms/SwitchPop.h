@@ -4,7 +4,7 @@
 // PlayerController; only switches during a race pop (not the start form).
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,5 +1,6 @@
 #include "game/hud/FirstSignCaption.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelController.h"
 #include "game/level/StartFormPicker.h"

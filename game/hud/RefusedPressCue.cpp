@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClipField.h"
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/AvailableState.h"
 #include "game/constant.h"
 #include "game/level/GameManager.h"

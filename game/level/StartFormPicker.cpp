@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
 #include "game/forms/PlayerStates.h"
 #include "game/level/GameManager.h"

@@ -3,7 +3,7 @@
 // level opens with the "wrong form" cue on the start panel whatever the character's start form
 // is. It acts once per screen, on the first frame in which the level and the racer are known.
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 namespace mr::game {
 

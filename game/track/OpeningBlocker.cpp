@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/GameManager.h"
 #include "game/player/PlayerController.h"

@@ -12,7 +12,7 @@
 // zone's floor. Side walls outside the lane and the road surface stay.
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClipField.h"
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>

@@ -40,9 +40,13 @@ public:
     virtual void frameEnded() {}
 };
 
+// Named in the frame table, so the table shows where SDK answers enter the frame: at its end,
+// after scene changes (the answers a back end posts to the main-thread queue run in the next
+// frame's first step).
 class SdkModule final : public EngineModule {
 public:
     explicit SdkModule(std::unique_ptr<Platform> platform) : platform_(std::move(platform)) {}
+    std::string_view name() const override { return "sdk"; }
     Platform& platform() { return *platform_; }
     void endFrame() override { platform_->frameEnded(); }
 

@@ -3,6 +3,7 @@
 #include "app/drive/DriveProtocol.h"
 #include "app/drive/DriveSession.h"
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "sdk/sandbox/SandboxPlatform.h"
 #include "tests/drive/SdkRig.h"
 #include "tests/support/LogProbe.h"

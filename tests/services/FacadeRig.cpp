@@ -1,6 +1,7 @@
 #include "tests/services/FacadeRig.h"
 
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "sdk/sandbox/SandboxPlatform.h"
 #include "services/ServicesComponents.h"
 

@@ -1,6 +1,7 @@
 #include "tests/services/PortSpies.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace mr::services::test {
 

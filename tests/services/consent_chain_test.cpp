@@ -1,5 +1,6 @@
 // The consent chain: whatever the consent SDK answers, the flow ends by requesting remote
 // configuration exactly once, and the next poll starts it.
+#include "engine/reflect/TypeRegistry.h"
 #include "tests/services/FacadeRig.h"
 
 #include <gtest/gtest.h>

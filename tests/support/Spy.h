@@ -2,6 +2,7 @@
 // A component that records every lifecycle call as "<object>.<hook>", so one assertion checks a
 // whole order; and helpers to make a quiet engine for tests.
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeBuilderFwd.h"
 
 #include <functional>
 #include <string>

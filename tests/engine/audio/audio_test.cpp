@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixingAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "tests/support/Spy.h"
 
 #include <gtest/gtest.h>

@@ -19,8 +19,17 @@ std::vector<std::string> namesOf(const std::vector<EngineModule*>& modules) {
 
 using Names = std::vector<std::string>;
 
+// Stands in for a module a layer above the engine installs under a name the table gives it.
+struct NamedModule final : EngineModule {
+    explicit NamedModule(std::string_view n) : label(n) {}
+    std::string_view label;
+    std::string_view name() const override { return label; }
+};
+
 TEST(FrameTable, TheStandardModulesRunInThePhasesTheTableNames) {
     Engine e(EngineOptions{false});
+    // The SDK layer's module is installed with its back end, above the engine.
+    e.addModule(std::make_unique<NamedModule>("sdk"));
     std::size_t placed = 0;
     for (const FrameStep& step : frameTable()) {
         SCOPED_TRACE(std::string(step.name));
@@ -29,7 +38,8 @@ TEST(FrameTable, TheStandardModulesRunInThePhasesTheTableNames) {
     }
     EXPECT_EQ(namesOf(e.modulesIn(FramePhase::FixedSteps)), (Names{"physics", "physics 2D"}));
     EXPECT_EQ(namesOf(e.modulesIn(FramePhase::AfterRoutines)), (Names{"tweens", "animators", "audio"}));
-    EXPECT_EQ(placed, 6u) << "every standard module has its one place";
+    EXPECT_EQ(namesOf(e.modulesIn(FramePhase::EndOfFrame)), (Names{"sdk"}));
+    EXPECT_EQ(placed, 7u) << "every standard module and the SDK's has its one place";
 }
 
 // Records each module call as "<name>.<phase>".

@@ -3,6 +3,7 @@
 // returned. A programmer error goes to the assert handler (in tests: an exception that fails the
 // test), and the hook guards let it through.
 #include "engine/core/Assert.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "tests/support/Spy.h"
 

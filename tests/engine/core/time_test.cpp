@@ -1,4 +1,5 @@
 // Frame time, fixed steps, time scale, the wall clock, delayed calls and timed routines.
+#include "engine/reflect/TypeRegistry.h"
 #include "tests/support/Spy.h"
 
 #include "engine/run/HeadlessRunner.h"

@@ -1,8 +1,11 @@
 // The field table: kinds deduced from member types, defaults, JSON round trips, and the errors a
 // wrong value gives (with where inside the value it went wrong).
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace mr {
 namespace {
@@ -48,6 +51,14 @@ public:
 
 private:
     float fill_ = 0.5f;
+};
+
+// Flags and numbers that SDK callbacks also touch from their threads.
+class Shared : public Behaviour {
+public:
+    static void describe(TypeBuilder<Shared>& t) { t.field("ready", &Shared::ready).field("stamp", &Shared::stamp); }
+    std::atomic<bool> ready{true};
+    std::atomic<int64_t> stamp{7};
 };
 
 class Base : public Behaviour {
@@ -281,6 +292,24 @@ TEST_F(ReflectFields, PropertyGoesThroughGetterAndSetter) {
     EXPECT_EQ(c->fill(), 1.0f);
     EXPECT_EQ(f.get(*c), 1);
     EXPECT_NE(f.set(*c, "x", refs), "");
+}
+
+TEST_F(ReflectFields, AtomicsReadAndWriteAsTheirPlainValues) {
+    const TypeInfo& shared = engine.types().add<Shared>("Shared");
+    auto* c = holder->AddComponent<Shared>();
+    const FieldInfo& ready = *shared.field("ready");
+    const FieldInfo& stamp = *shared.field("stamp");
+    EXPECT_EQ(ready.kind, FieldKind::Bool);
+    EXPECT_EQ(stamp.kind, FieldKind::Int64);
+    EXPECT_EQ(ready.defaultValue, true);
+    EXPECT_EQ(stamp.defaultValue, 7);
+    EXPECT_EQ(ready.set(*c, false, refs), "");
+    EXPECT_EQ(stamp.set(*c, 9000000000LL, refs), "");
+    EXPECT_FALSE(c->ready.load());
+    EXPECT_EQ(c->stamp.load(), 9000000000LL);
+    EXPECT_EQ(stamp.get(*c), 9000000000LL);
+    EXPECT_NE(stamp.set(*c, "soon", refs).find("expected a 64-bit integer"), std::string::npos);
+    EXPECT_EQ(c->stamp.load(), 9000000000LL) << "a refused value leaves the stored one";
 }
 
 TEST_F(ReflectFields, DestroyedTargetReadsAsNull) {

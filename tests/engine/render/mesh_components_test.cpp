@@ -1,12 +1,13 @@
 // The drawing data components as scene data writes them, and what the standard install adds.
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
-#include "tests/support/Spy.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiAnimationModule.h"
+#include "tests/support/Spy.h"
 
 #include <gtest/gtest.h>
 

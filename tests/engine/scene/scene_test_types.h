@@ -1,6 +1,7 @@
 #pragma once
 // Component types the scene loader tests put in their fixture scenes.
 #include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneLoader.h"

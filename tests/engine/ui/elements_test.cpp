@@ -1,12 +1,13 @@
 // User-interface elements: the fill fraction's range, events whose listeners change while they
 // run, when a button fires, and where nested rects land on the canvas.
 #include "engine/core/Engine.h"
-#include "tests/support/Spy.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/Spy.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "render/Frontend.h"
 #include "render/PixelImage.h"
 
+#include "engine/core/Color.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Rect.h"
 
