@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/constant.h"
+#include "menus/levelcomplete/OwedCoins.h"
 #include "menus/shop/LevelSelection.h"
 #include "menus/shop/charcterSelection.h"
 #include "menus/shop/showcoins.h"
@@ -228,6 +229,18 @@ TEST_F(Shop, ANegativePriceIsRefusedInsteadOfPayingThePlayer) {
     EXPECT_EQ(fixture.prefs().GetInt("Coins", -1), 10);
     EXPECT_EQ(fixture.prefs().GetInt("unlockCharcter2", 0), 0);
     EXPECT_FALSE(fixture.rig.errors().empty());
+}
+
+TEST_F(Shop, CoinsOwedFromRefusedPayoutsCountTowardsAPurchase) {
+    prefs().SetInt("Coins", 90);
+    // 20 coins of watched videos the store refused earlier, not yet tried again.
+    OwedCoins::of(rig.engine()).owe(20);
+    openShop();
+    showCharacter(2);
+    shop().BuybtnPressed();
+    EXPECT_EQ(prefs().GetInt("unlockCharcter2", 0), 1) << "90 stored and 20 owed pay the price of 100";
+    EXPECT_EQ(prefs().GetInt("Coins", -1), 10);
+    EXPECT_EQ(OwedCoins::find(rig.engine())->owed(), 0) << "and are owed no longer";
 }
 
 // A store whose writes to one key fail (a disk that fills up between the coin write and the
