@@ -1,5 +1,7 @@
 #include "tests/support/AnswerDroppingRelay.h"
 
+#include "tests/support/LoopbackSocket.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,39 +14,13 @@ namespace mr::test {
 
 namespace {
 
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    return address;
-}
-
-bool sendAll(int fd, const char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::send(fd, data + done, size - done, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Long enough for any insert of a test; a relay that waits longer is stuck, not slow.
 constexpr int kQuietLimitMs = 20000;
 
 }  // namespace
 
 AnswerDroppingRelay::AnswerDroppingRelay(int serverPort, int answersToDrop) : serverPort_(serverPort), toDrop_(answersToDrop) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int yes = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address = loopback(0);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener_, 16);
-    socklen_t size = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    listener_ = listenOnLoopback(port_);
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -75,7 +51,7 @@ void AnswerDroppingRelay::serve() {
 
 void AnswerDroppingRelay::pump(int client, bool dropAnswer) {
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in address = loopback(serverPort_);
+    const sockaddr_in address = loopbackAddress(serverPort_);
     if (::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(server);
         return;
@@ -90,7 +66,7 @@ void AnswerDroppingRelay::pump(int client, bool dropAnswer) {
         if (p[1].revents) {
             const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
             if (n > 0) {
-                if (!sendAll(server, buffer, static_cast<std::size_t>(n))) break;
+                if (!sendAll(server, std::string_view(buffer, static_cast<std::size_t>(n)))) break;
             } else {
                 clientOpen = false;
                 ::shutdown(server, SHUT_WR);
@@ -100,7 +76,7 @@ void AnswerDroppingRelay::pump(int client, bool dropAnswer) {
             const ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
             if (n <= 0) break;
             answer.append(buffer, static_cast<std::size_t>(n));
-            if (!dropAnswer && !sendAll(client, buffer, static_cast<std::size_t>(n))) break;
+            if (!dropAnswer && !sendAll(client, std::string_view(buffer, static_cast<std::size_t>(n)))) break;
         }
     }
     ::close(server);

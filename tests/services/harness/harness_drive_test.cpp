@@ -13,6 +13,20 @@ namespace {
 
 using nlohmann::json;
 
+// Runs `requests` through a driver started in the harness on a fresh data folder; every request
+// must get an ok reply, which lands in `replies`.
+void driveTheHarness(const std::vector<json>& requests, std::vector<json>& replies) {
+    std::string input;
+    for (const json& r : requests) input += r.dump() + "\n";
+    test::TempDir data;
+    const test::ProcessResult run =
+        test::runProgram(MORPHRACE_EXE, {"drive", "--data-dir", data.path(), "--scene", "SampleSceneForAds"}, input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    replies = run.replies();
+    ASSERT_EQ(replies.size(), requests.size()) << run.out;
+    for (const json& r : replies) ASSERT_TRUE(r.value("ok", false)) << r.dump();
+}
+
 TEST(HarnessDrive, AsTheFirstSceneTheButtonsReachTheLayer) {
     const std::vector<json> requests = {
         {{"cmd", "step"}, {"frames", 3}},
@@ -29,15 +43,8 @@ TEST(HarnessDrive, AsTheFirstSceneTheButtonsReachTheLayer) {
         {{"cmd", "scene"}},
         {{"cmd", "log"}},
     };
-    std::string input;
-    for (const json& r : requests) input += r.dump() + "\n";
-    test::TempDir data;
-    const test::ProcessResult run =
-        test::runProgram(MORPHRACE_EXE, {"drive", "--data-dir", data.path(), "--scene", "SampleSceneForAds"}, input);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<json> replies = run.replies();
-    ASSERT_EQ(replies.size(), requests.size()) << run.out;
-    for (std::size_t i = 0; i < replies.size(); ++i) ASSERT_TRUE(replies[i].value("ok", false)) << replies[i].dump();
+    std::vector<json> replies;
+    ASSERT_NO_FATAL_FAILURE(driveTheHarness(requests, replies));
 
     EXPECT_EQ(replies[5].at("result").at("activeInHierarchy"), true);
     EXPECT_EQ(replies[8].at("result"), 1);
@@ -60,15 +67,8 @@ TEST(HarnessDrive, ARunStartedInTheHarnessLoadsItOnce) {
         {{"cmd", "get"}, {"path", "HarnessCanvas"}, {"component", "GameObject"}, {"field", "tag"}},
         {{"cmd", "scene"}},
     };
-    std::string input;
-    for (const json& r : requests) input += r.dump() + "\n";
-    test::TempDir data;
-    const test::ProcessResult run =
-        test::runProgram(MORPHRACE_EXE, {"drive", "--data-dir", data.path(), "--scene", "SampleSceneForAds"}, input);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<json> replies = run.replies();
-    ASSERT_EQ(replies.size(), requests.size()) << run.out;
-    for (const json& r : replies) ASSERT_TRUE(r.value("ok", false)) << r.dump();
+    std::vector<json> replies;
+    ASSERT_NO_FATAL_FAILURE(driveTheHarness(requests, replies));
     EXPECT_EQ(replies[3].at("result"), "FirstLoad") << "the harness was loaded again";
     EXPECT_EQ(replies[4].at("result").at("name"), "SampleSceneForAds");
 }
