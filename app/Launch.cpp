@@ -1,6 +1,7 @@
 #include "app/Launch.h"
 
 #include "app/AssetsFolder.h"
+#include "app/commands/ParseWhole.h"
 #include "app/Content.h"
 #include "app/ProductName.h"
 #include "app/SdkLaunch.h"
@@ -24,13 +25,6 @@ namespace {
 bool fail(const std::string& command, const std::string& option, const std::string& expected, const std::string& got) {
     std::fprintf(stderr, "morphrace %s: %s: expected %s, got '%s'\n", command.c_str(), option.c_str(), expected.c_str(), got.c_str());
     return false;
-}
-
-template <class T>
-bool parseWhole(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ inline constexpr double kMaxFrameSeconds = 1.0;
 
 // The seed of the tools (drive, screenshot) when none is given, so their runs repeat.
 inline constexpr const char* kToolSeed = "1";
+// And the moment their wall clock starts at when no --utc is given, so their runs (and pictures)
+// repeat exactly.
+inline constexpr const char* kToolUtc = "2025-01-01T00:00:00Z";
 
 // As given on the command line; checked by checkLaunchOptions.
 struct LaunchOptions {

@@ -18,11 +18,11 @@ constexpr GLuint kColor = 9;
 
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+}  // namespace
+
 glm::vec4 clampedColor(const Color& c) {
     return glm::clamp(glm::vec4(c.r, c.g, c.b, c.a), glm::vec4(0.0f), glm::vec4(1.0f));
 }
-
-}  // namespace
 
 MeshInstance MeshInstance::of(const glm::mat4& model, const Color& color) {
     MeshInstance i;

@@ -14,6 +14,9 @@ namespace mr {
 
 // One drawn copy of a mesh: where it goes and its colour (with the normals' matrix precomputed,
 // which a software vertex stage would otherwise pay for per vertex).
+// A colour with every channel held to 0..1, as the shaders take it.
+glm::vec4 clampedColor(const Color& c);
+
 struct MeshInstance {
     glm::mat4 model{1.0f};
     glm::vec3 normal0{1, 0, 0};

@@ -77,7 +77,11 @@ bool RenderWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SD
 
 bool RenderWindow::setFullscreen(bool on, Log& log) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) return true;
-    log.warning(std::string("render: cannot ") + (on ? "enter" : "leave") + " full screen: " + SDL_GetError());
+    // Appended, not concatenated: GCC 12 reports a false bounds error for the temporaries of
+    // `std::string(a) + b + c` once this is inlined beside other files (bug 105329).
+    std::string message = on ? "render: cannot enter full screen: " : "render: cannot leave full screen: ";
+    message += SDL_GetError();
+    log.warning(message);
     return false;
 }
 

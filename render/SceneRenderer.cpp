@@ -59,10 +59,6 @@ constexpr float kAmbient = 0.4f;
 // Radius of a sphere about the origin holding each unit primitive, in MeshRenderer::Primitive order.
 constexpr float kBoundingRadius[] = {0.8661f, 0.7072f, 0.5001f, 0.7072f, 1.0001f};
 
-glm::vec4 clampedColor(const Color& c) {
-    return glm::clamp(glm::vec4(c.r, c.g, c.b, c.a), glm::vec4(0.0f), glm::vec4(1.0f));
-}
-
 // Copies whose bounding sphere's radius covers fewer pixels than these get the medium, and the
 // coarse, level of detail.
 constexpr float kMediumBelowPixels = 64.0f;

@@ -10,7 +10,7 @@ namespace {
 
 // The corners come from the vertex index; the projection is the one ImGui's OpenGL back end uses
 // (a matrix times the pixel position), so both rasterise the same edges.
-const char* kVertex = R"(#version 330 core
+const char* kRectVertex = R"(#version 330 core
 uniform mat4 projection;
 uniform vec4 corners;  // min x, min y, max x, max y
 void main() {
@@ -22,7 +22,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kRectFragment = R"(#version 330 core
 uniform vec4 colour;
 out vec4 outColour;
 void main() { outColour = colour; }
@@ -32,7 +32,7 @@ void main() { outColour = colour; }
 
 SolidRectPainter::SolidRectPainter(Log& log) {
     std::string error;
-    if (!program_.build(kVertex, kFragment, error)) {
+    if (!program_.build(kRectVertex, kRectFragment, error)) {
         log.error("render: cannot build the solid rectangle shader: " + error);
         return;
     }

@@ -9,7 +9,7 @@ namespace mr {
 namespace {
 
 // One triangle that covers the viewport; its corners come from the vertex index alone.
-const char* kVertex = R"(#version 330 core
+const char* kStretchVertex = R"(#version 330 core
 out vec2 uv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -18,7 +18,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kStretchFragment = R"(#version 330 core
 in vec2 uv;
 out vec4 color;
 uniform sampler2D picture;
@@ -29,7 +29,7 @@ void main() { color = vec4(texture(picture, uv).rgb, 1.0); }
 
 ViewStretch::ViewStretch(Log& log) {
     std::string error;
-    if (!program_.build(kVertex, kFragment, error)) {
+    if (!program_.build(kStretchVertex, kStretchFragment, error)) {
         log.error("render: cannot build the view stretch shader: " + error);
         return;
     }

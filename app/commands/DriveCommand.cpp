@@ -15,19 +15,12 @@
 
 namespace mr::app {
 
-namespace {
-
-// Without --utc the wall clock starts at a fixed moment, so runs repeat exactly.
-constexpr const char* kDefaultUtc = "2025-01-01T00:00:00Z";
-
-}  // namespace
-
 void addDriveCommand(CommandTable& table) {
     auto options = std::make_shared<LaunchOptions>();
     CLI::App& cmd = table.add("drive", "Automation: one JSON request per line on standard input, one JSON reply per line on standard output",
                               [options] {
                                   LaunchOptions o = *options;
-                                  if (o.utc.empty()) o.utc = kDefaultUtc;
+                                  if (o.utc.empty()) o.utc = kToolUtc;
                                   if (o.seed.empty()) o.seed = kToolSeed;
                                   std::unique_ptr<ScratchDataDir> scratch;
                                   if (o.dataDir.empty()) {

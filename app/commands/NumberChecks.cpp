@@ -1,5 +1,7 @@
 #include "app/commands/NumberChecks.h"
 
+#include "app/commands/ParseWhole.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -7,13 +9,6 @@
 namespace mr::app {
 
 namespace {
-
-template <class T>
-bool parseWhole(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 
 // Shortest form of a bound: 1e+07 reads worse than 10000000, 0.25 better than 0.250000.
 std::string bound(double v) {

@@ -43,9 +43,6 @@ struct ScreenshotArgs {
 
 #if MORPHRACE_HAS_RENDER
 
-// Without --utc the wall clock starts at a fixed moment, as in the driver, so pictures repeat.
-constexpr const char* kDefaultUtc = "2025-01-01T00:00:00Z";
-
 // Runs the driver commands of `file`, one JSON request a line. False, after saying which line
 // failed and why, if one could not be read or did not succeed.
 bool runScript(Engine& engine, const std::string& file) {
@@ -93,7 +90,7 @@ int takeScreenshot(const ScreenshotArgs& args) {
         return 2;
     }
     LaunchOptions launchOptions = args.launch;
-    if (launchOptions.utc.empty()) launchOptions.utc = kDefaultUtc;
+    if (launchOptions.utc.empty()) launchOptions.utc = kToolUtc;
     if (launchOptions.seed.empty()) launchOptions.seed = kToolSeed;
     std::unique_ptr<ScratchDataDir> scratch;
     if (launchOptions.dataDir.empty()) {

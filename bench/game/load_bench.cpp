@@ -4,6 +4,7 @@
 // Timed in CPU seconds of the process, so other work on the machine weighs less.
 #include <benchmark/benchmark.h>
 
+#include "bench/CpuClock.h"
 #include "bench/game/RaceLevel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void LevelLoad_SplashToGameplay(benchmark::State& state) {
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
+#include "bench/CpuClock.h"
 #include "bench/game/RaceLevel.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsAlloc.h"
@@ -37,12 +38,6 @@ struct Allocations {
 
 Allocations allocationsSoFar() {
     return {mr::bench::allocationCount(), gBulletAllocations.load(std::memory_order_relaxed)};
-}
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 constexpr double kWarmUp = 2.0;  // seconds of the race before allocations count

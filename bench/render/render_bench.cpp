@@ -12,6 +12,7 @@
 // (on a software renderer, a pixel budget for the view); --as-play draws as `morphrace play` does,
 // into the window itself (no fixed frame size), where a frame needs no off-screen copy unless it
 // is multisampled or scaled.
+#include "bench/CpuClock.h"
 #include "bench/render/BenchLevel.h"
 #include "bench/render/GameLevel.h"
 
@@ -53,12 +54,6 @@ struct FrameStats {
     // threads): unlike the wall time, it hardly moves when other work shares the machine.
     double cpuMs = 0;
 };
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 FrameStats statsOf(std::vector<double> ms) {
     FrameStats s;

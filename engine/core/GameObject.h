@@ -109,6 +109,12 @@ private:
     LifeToken life_;
 };
 
+// True while `object` exists and it and all its parents are active.
+inline bool shown(const WeakRef<GameObject>& object) {
+    const GameObject* o = object.get();
+    return o && o->activeInHierarchy();
+}
+
 }  // namespace mr
 
 namespace mr {

@@ -27,6 +27,9 @@ const Collider2DSlot& slotOf(b2Fixture* f) {
     return *reinterpret_cast<const Collider2DSlot*>(f->GetUserData().pointer);
 }
 
+}  // namespace
+
+// Outside the anonymous namespace: World2D, declared in a header, holds one.
 struct ContactFilter2D final : b2ContactFilter {
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         const Collider2DSlot& a = slotOf(fa);
@@ -36,6 +39,8 @@ struct ContactFilter2D final : b2ContactFilter {
         return &a.collider->gameObject() != &b.collider->gameObject();
     }
 };
+
+namespace {
 
 const Rigidbody2D* findBody(const GameObject& o) {
     for (const GameObject* g = &o; g; g = g->parent()) {

@@ -13,15 +13,6 @@
 
 namespace mr::game {
 
-namespace {
-
-bool shown(const WeakRef<GameObject>& panel) {
-    const GameObject* o = panel.get();
-    return o && o->activeInHierarchy();
-}
-
-}  // namespace
-
 void AutoplayBot::act() {
     GameManager* registry = GameManager::get();
     GamePlay* gameplay = registry ? registry->gameplay.get() : nullptr;

@@ -8,15 +8,6 @@
 
 namespace mr::game {
 
-namespace {
-
-bool shown(const WeakRef<GameObject>& panel) {
-    const GameObject* o = panel.get();
-    return o && o->activeInHierarchy();
-}
-
-}  // namespace
-
 void RaceControls::describe(TypeBuilder<RaceControls>& t) { t.field("gameplay", &RaceControls::gameplay); }
 
 bool RaceControls::racing() const {

@@ -12,7 +12,7 @@
 namespace mr::game {
 
 namespace {
-constexpr std::size_t kLineCapacity = 128;
+constexpr std::size_t kHintCapacity = 128;
 }  // namespace
 
 void RefusedPressCue::describe(TypeBuilder<RefusedPressCue>& t) {
@@ -24,8 +24,8 @@ void RefusedPressCue::describe(TypeBuilder<RefusedPressCue>& t) {
 }
 
 void RefusedPressCue::Awake() {
-    line_.reserve(kLineCapacity);
-    if (Text* text = hint.get()) text->text.reserve(kLineCapacity);
+    line_.reserve(kHintCapacity);
+    if (Text* text = hint.get()) text->text.reserve(kHintCapacity);
 }
 
 void RefusedPressCue::OnDisable() {

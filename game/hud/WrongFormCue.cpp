@@ -18,7 +18,7 @@
 namespace mr::game {
 
 namespace {
-constexpr std::size_t kLineCapacity = 64;
+constexpr std::size_t kCueCapacity = 64;
 constexpr std::size_t kZonesCapacity = 64;  // more zones than a level has: the tally never allocates mid-race
 }  // namespace
 
@@ -29,9 +29,9 @@ void WrongFormCue::describe(TypeBuilder<WrongFormCue>& t) {
 void WrongFormCue::Awake() {
     // Room for the longest line up front, so showing the hint takes nothing from the heap during
     // a race.
-    line_.reserve(kLineCapacity);
+    line_.reserve(kCueCapacity);
     heldBack_.reserve(kZonesCapacity);
-    if (Text* text = hint.get()) text->text.reserve(kLineCapacity);
+    if (Text* text = hint.get()) text->text.reserve(kCueCapacity);
 }
 
 void WrongFormCue::Start() {

@@ -4,6 +4,7 @@
 #include "tests/app/DriveProcess.h"
 #include "tests/app/ReachableByNobody.h"
 #include "tests/support/ScriptedCollector.h"
+#include "tests/support/UtcMoment.h"
 
 #include "sdk/analytics/EventStore.h"
 
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace std::string_literals;
 
-UtcTime at(double seconds) { return UtcTime::fromSeconds(1735689600).plusSeconds(seconds); }
+using mr::test::at;
 
 fs::path storeIn(const TempDir& dir) { return fs::path(dir.path()) / sdk::kAnalyticsFile; }
 

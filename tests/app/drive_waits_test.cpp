@@ -1,6 +1,7 @@
 // What `until` waits on besides scenes, logs and objects (sandbox state, a stored analytics event,
 // the remote fetch over HTTP in real time), and `screenshot` inside a drive session.
 #include "tests/app/DriveProcess.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -90,10 +91,7 @@ TEST(DriveWaits, UntilRemoteDoneHoldsTheFramesWhileAnHttpFetchIsUnderWay) {
     EXPECT_EQ(replies[2]["result"], 45) << "the fetched value was applied";
 }
 
-std::vector<unsigned char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using mr::test::fileBytes;
 
 TEST(DriveWaits, ScreenshotInsideASessionWritesThePictureAndTheSessionGoesOn) {
     TempDir data;
@@ -113,7 +111,7 @@ TEST(DriveWaits, ScreenshotInsideASessionWritesThePictureAndTheSessionGoesOn) {
     EXPECT_EQ(replies[1]["result"]["scene"], "Menu");
     EXPECT_EQ(replies[3]["result"]["frame"], 3) << "the same session, not a new launch";
     for (const std::string& file : {a, b}) {
-        const auto png = readFile(file);
+        const auto png = fileBytes(file);
         ASSERT_GT(png.size(), 24u);
         EXPECT_EQ(png[1], 'P');
         EXPECT_EQ(png[19], 90u) << "width";

@@ -2,6 +2,7 @@
 // run of the game's own scenes, and clear errors for bad requests.
 #include "tests/app/DriveProcess.h"
 #include "tests/support/Assets.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@
 namespace mr::app_test {
 namespace {
 
-std::vector<unsigned char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using mr::test::fileBytes;
 
 // A build without the window front end (MORPHRACE_BUILD_RENDER off) has the command but says so.
 std::uint32_t bigEndian(const std::vector<unsigned char>& bytes, std::size_t at) {
@@ -39,7 +37,7 @@ TEST(ScreenshotCommand, WritesAPngOfTheAskedSizeAfterTheScriptAndRepeatsExactly)
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.out.find("wrote " + dir.path() + "/a.png (180x320, scene 'Menu'"), std::string::npos) << first.out;
 
-    const std::vector<unsigned char> png = readFile(dir.path() + "/a.png");
+    const std::vector<unsigned char> png = fileBytes(dir.path() + "/a.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
     EXPECT_EQ(bigEndian(png, 16), 180u);
@@ -47,7 +45,7 @@ TEST(ScreenshotCommand, WritesAPngOfTheAskedSizeAfterTheScriptAndRepeatsExactly)
 
     const ProcessResult second = shoot(dir.path() + "/b.png");
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(readFile(dir.path() + "/b.png"), png) << "the same run must give the same picture";
+    EXPECT_EQ(fileBytes(dir.path() + "/b.png"), png) << "the same run must give the same picture";
 }
 
 TEST(ScreenshotCommand, BadRequestsFailWithAMessageAndNoPicture) {
@@ -80,7 +78,7 @@ TEST(ScreenshotCommand, BadRequestsFailWithAMessageAndNoPicture) {
         const ProcessResult r = runMorphrace(args, "");
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_TRUE(readFile(out).empty()) << "no picture is written for a failed request";
+        EXPECT_TRUE(fileBytes(out).empty()) << "no picture is written for a failed request";
     }
     const ProcessResult noOut = runMorphrace({"screenshot", "--assets", mr::test::assetsDir().string()}, "");
     EXPECT_NE(noOut.status, 0);

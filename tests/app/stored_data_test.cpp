@@ -23,17 +23,19 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-std::vector<std::string> driveArgs(const TempDir& data) { return {"drive", "--data-dir", data.path(), "--assets", fixtureAssets()}; }
+std::vector<std::string> fixtureDriveArgs(const TempDir& data) { return {"drive", "--data-dir", data.path(), "--assets", fixtureAssets()}; }
 
 TEST(StoredData, AWriteTheDiskCannotTakeIsAnIoErrorAndKeepsTheOldValue) {
     TempDir data;
-    runMorphrace(driveArgs(data), R"({"cmd":"prefs","op":"set_string","key":"note","value":"old"})" "\n");
+    runMorphrace(fixtureDriveArgs(data), R"({"cmd":"prefs","op":"set_string","key":"note","value":"old"})"
+                                         "\n");
     const std::string big(200 * 1024, 'x');
     test::ChildConditions fullDisk;
     fullDisk.fileSizeLimit = 48 * 1024;  // the store opens, a large write finds no room
-    const ProcessResult r = test::runProgram(MORPHRACE_EXE, driveArgs(data),
+    const ProcessResult r = test::runProgram(MORPHRACE_EXE, fixtureDriveArgs(data),
                                              R"({"cmd":"prefs","op":"set_string","key":"note","value":")" + big + "\"}\n" +
-                                                 R"({"cmd":"prefs","op":"get_string","key":"note"})" "\n",
+                                                 R"({"cmd":"prefs","op":"get_string","key":"note"})"
+                                                 "\n",
                                              fullDisk);
     const auto replies = r.replies();
     ASSERT_EQ(replies.size(), 2u) << r.err;
@@ -46,7 +48,7 @@ TEST(StoredData, AWriteTheDiskCannotTakeIsAnIoErrorAndKeepsTheOldValue) {
 TEST(StoredData, ASecondGameOnTheSameFolderIsRefusedAndMayStartOnceTheFirstEnds) {
     TempDir data;
     {
-        test::RunningProgram first(MORPHRACE_EXE, driveArgs(data));
+        test::RunningProgram first(MORPHRACE_EXE, fixtureDriveArgs(data));
         const fs::path lock = fs::path(data.path()) / "morphrace.lock";
         const std::string pid = std::to_string(first.pid());
         for (int i = 0; i < 3000 && slurp(lock).find(pid) == std::string::npos; ++i) {
@@ -54,7 +56,7 @@ TEST(StoredData, ASecondGameOnTheSameFolderIsRefusedAndMayStartOnceTheFirstEnds)
         }
         ASSERT_NE(slurp(lock).find(pid), std::string::npos) << "the first game holds the folder";
         for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"play", "--headless", "--autoplay", "1", "--data-dir", data.path()}, driveArgs(data)}) {
+             {std::vector<std::string>{"play", "--headless", "--autoplay", "1", "--data-dir", data.path()}, fixtureDriveArgs(data)}) {
             const ProcessResult second = runMorphrace(args, R"({"cmd":"scene"})" "\n");
             EXPECT_EQ(second.status, 2) << args[0];
             EXPECT_NE(second.err.find("the data folder " + data.path() + " is in use by another morphrace process (pid " + pid + ")"),
@@ -66,15 +68,18 @@ TEST(StoredData, ASecondGameOnTheSameFolderIsRefusedAndMayStartOnceTheFirstEnds)
         EXPECT_EQ(reader.status, 0) << "a command that only reads what is stored still runs: " << reader.err;
         EXPECT_EQ(first.finish(), 0);
     }
-    const ProcessResult again = runMorphrace(driveArgs(data), R"({"cmd":"scene"})" "\n");
+    const ProcessResult again = runMorphrace(fixtureDriveArgs(data), R"({"cmd":"scene"})"
+                                                                     "\n");
     EXPECT_EQ(again.status, 0) << again.err;
 }
 
 TEST(StoredData, AFolderThatCannotBeWrittenShowsStoredProgressAndSaysItIsNotSaved) {
     if (geteuid() != 0 && access("/", W_OK) == 0) GTEST_SKIP() << "needs a folder this user cannot write";
     TempDir data;
-    ASSERT_EQ(runMorphrace(driveArgs(data), R"({"cmd":"prefs","op":"set_int","key":"Coins","value":777})" "\n"
-                                            R"({"cmd":"prefs","op":"set_int","key":"unlocklevel","value":1})" "\n")
+    ASSERT_EQ(runMorphrace(fixtureDriveArgs(data), R"({"cmd":"prefs","op":"set_int","key":"Coins","value":777})"
+                                                   "\n"
+                                                   R"({"cmd":"prefs","op":"set_int","key":"unlocklevel","value":1})"
+                                                   "\n")
                   .status,
               0);
     fs::permissions(data.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |

@@ -19,6 +19,8 @@
 #include "engine/reflect/TypeRegistry.h"
 
 #include <btBulletCollisionCommon.h>
+#include "tests/support/TriggerLog.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,18 +32,8 @@
 namespace mr {
 namespace {
 
-using Log = std::vector<std::string>;
-
-class TriggerLog final : public Behaviour {
-public:
-    Log* out = nullptr;
-    void OnTriggerEnter(Collider& o) override { record("Enter", o); }
-    void OnTriggerStay(Collider& o) override { record("Stay", o); }
-    void OnTriggerExit(Collider& o) override { record("Exit", o); }
-
-private:
-    void record(const char* hook, Collider& o) { out->push_back(gameObject().name() + "." + hook + "(" + o.gameObject().name() + ")"); }
-};
+using test::HookCalls;
+using test::TriggerLog;
 
 // Bullet's narrowphase over every pair, with nothing kept from one step to the next.
 class Reference {
@@ -49,7 +41,7 @@ public:
     Reference() { sphereBox_.registerWith(dispatcher_); }
 
     // The events of this step, as the hooks would hear them.
-    Log step(const std::vector<Collider*>& colliders) {
+    HookCalls step(const std::vector<Collider*>& colliders) {
         struct Placed {
             Collider* c;
             const void* mover;
@@ -80,7 +72,7 @@ public:
                 if (touching(*a.object, *b.object)) pairs_.addOverlap(*a.c, *b.c);
             }
         }
-        Log out;
+        HookCalls out;
         for (const TriggerPairs::Event& e : pairs_.finishStep()) {
             if (e.kind == TriggerPairs::Kind::Enter) pairs_.markEntered(e.pair);  // as delivery marks it
             const char* hook = e.kind == TriggerPairs::Kind::Enter ? "Enter" : e.kind == TriggerPairs::Kind::Stay ? "Stay" : "Exit";
@@ -210,7 +202,7 @@ TEST(PhysicsTriggerPairs, TheWorldHearsWhatABruteForceReferenceFindsOverRandomMo
         Engine e(EngineOptions{false});
         installPhysics(e);
         e.findModule<PhysicsWorld>()->setGravity(glm::vec3(0.0f));
-        Log log;
+        HookCalls log;
         std::vector<Collider*> colliders;
         std::vector<Collider*> statics;
         for (int i = 0; i < 36; ++i) {
@@ -293,7 +285,7 @@ TEST(PhysicsTriggerPairs, AValueWrittenThroughItsFieldIsSeenTheNextStep) {
         SCOPED_TRACE(c.field);
         Engine e(EngineOptions{false});
         installPhysics(e);
-        Log log;
+        HookCalls log;
         GameObject& zone = e.createObject("Zone");
         auto* box = zone.AddComponent<BoxCollider>();
         box->isTrigger = c.startsAsTrigger;
@@ -305,10 +297,10 @@ TEST(PhysicsTriggerPairs, AValueWrittenThroughItsFieldIsSeenTheNextStep) {
         ball.AddComponent<Rigidbody>()->isKinematic = true;
         ball.AddComponent<SphereCollider>();
         for (int i = 0; i < 3; ++i) e.frame(Time::kFixedDeltaTime);
-        ASSERT_EQ(log, Log{});
+        ASSERT_EQ(log, HookCalls{});
         ASSERT_EQ(e.types().of(*box)->field(c.field)->set(*box, c.value, NoRefs()), "");
         e.frame(Time::kFixedDeltaTime);
-        EXPECT_EQ(log, (Log{"Zone.Enter(Ball)", "Zone.Stay(Ball)"}));
+        EXPECT_EQ(log, (HookCalls{"Zone.Enter(Ball)", "Zone.Stay(Ball)"}));
     }
 }
 

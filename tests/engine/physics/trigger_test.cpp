@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TriggerLog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +23,8 @@
 namespace mr {
 namespace {
 
-using Log = std::vector<std::string>;
-
-// Records "<object>.<hook>(<other object>)"; `onHook` may act inside the callback.
-class TriggerLog final : public Behaviour {
-public:
-    Log* out = nullptr;
-    std::function<void(const std::string& hook, GameObject& other)> onHook;
-
-    void OnTriggerEnter(Collider& o) override { record("Enter", o.gameObject()); }
-    void OnTriggerStay(Collider& o) override { record("Stay", o.gameObject()); }
-    void OnTriggerExit(Collider& o) override { record("Exit", o.gameObject()); }
-    void OnTriggerStay2D(Collider2D& o) override { record("Stay2D", o.gameObject()); }
-
-private:
-    void record(const std::string& hook, GameObject& other) {
-        out->push_back(gameObject().name() + "." + hook + "(" + other.name() + ")");
-        if (onHook) onHook(hook, other);
-    }
-};
+using test::HookCalls;
+using test::TriggerLog;
 
 std::unique_ptr<Engine> makeEngine() {
     auto e = std::make_unique<Engine>(EngineOptions{false});
@@ -48,7 +32,7 @@ std::unique_ptr<Engine> makeEngine() {
     return e;
 }
 
-TriggerLog& listen(GameObject& o, Log& log) {
+TriggerLog& listen(GameObject& o, HookCalls& log) {
     auto* t = o.AddComponent<TriggerLog>();
     t->out = &log;
     return *t;
@@ -62,7 +46,7 @@ C& collider(GameObject& o, bool trigger) {
 }
 
 // Runs frames of one fixed step each, with "|" after each frame in the log.
-void steps(Engine& e, Log& log, int n) {
+void steps(Engine& e, HookCalls& log, int n) {
     for (int i = 0; i < n; ++i) {
         e.frame(Time::kFixedDeltaTime);
         log.push_back("|");
@@ -71,7 +55,7 @@ void steps(Engine& e, Log& log, int n) {
 
 TEST(PhysicsTriggers, BodyPassingThroughAVolumeGetsEnterEveryStayAndOneExit) {
     auto e = makeEngine();
-    Log log;
+    HookCalls log;
     GameObject& zone = e->createObject("Zone");
     zone.setTag("Finish");
     collider<BoxCollider>(zone, true).size = glm::vec3(2.0f);
@@ -116,7 +100,7 @@ TEST(PhysicsTriggers, BodyPassingThroughAVolumeGetsEnterEveryStayAndOneExit) {
     }
     EXPECT_EQ(seen.size(), 2u) << "only the zone and the mover hear anything";
     // Within a step: the pair's lower-ranked collider (the zone, enabled first) hears first.
-    EXPECT_EQ(firstStep, (Log{"Zone.Enter(Mover)", "Mover.Enter(Zone)", "Zone.Stay(Mover)", "Mover.Stay(Zone)"}));
+    EXPECT_EQ(firstStep, (HookCalls{"Zone.Enter(Mover)", "Mover.Enter(Zone)", "Zone.Stay(Mover)", "Mover.Stay(Zone)"}));
     ASSERT_FALSE(tagsSeen.empty());
     EXPECT_EQ(tagsSeen.front(), "Finish");
 }
@@ -124,7 +108,7 @@ TEST(PhysicsTriggers, BodyPassingThroughAVolumeGetsEnterEveryStayAndOneExit) {
 // A player body with a form child carrying the collider, inside a static trigger zone.
 struct ZoneScene {
     std::unique_ptr<Engine> engine = makeEngine();
-    Log log;
+    HookCalls log;
     GameObject* zone = nullptr;
     GameObject* player = nullptr;
     GameObject* form = nullptr;
@@ -152,7 +136,7 @@ struct ZoneScene {
 struct LeaveCase {
     std::string name;
     std::function<void(ZoneScene&)> act;
-    Log expected;
+    HookCalls expected;
 };
 
 const std::vector<LeaveCase> kLeaveCases = {
@@ -232,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhysicsLeaving, ::testing::ValuesIn(kLeaveCases)
 
 TEST(PhysicsTriggers, PartnersAreReportedInTheOrderTheyWereFirstEnabled) {
     auto e = makeEngine();
-    Log log;
+    HookCalls log;
     // Enabled in the order A, M, B, C; placed so space and creation order disagree.
     const std::vector<std::pair<const char*, float>> zones = {{"A", 0.6f}, {"B", -0.6f}, {"C", 0.0f}};
     GameObject& a = e->createObject(zones[0].first);
@@ -248,8 +232,8 @@ TEST(PhysicsTriggers, PartnersAreReportedInTheOrderTheyWereFirstEnabled) {
         collider<BoxCollider>(z, true);
     }
     steps(*e, log, 3);
-    EXPECT_EQ(log, (Log{"M.Enter(A)", "M.Stay(A)", "M.Enter(B)", "M.Stay(B)", "M.Enter(C)", "M.Stay(C)", "|",
-                        "M.Stay(A)", "M.Stay(B)", "M.Stay(C)", "|", "M.Stay(A)", "M.Stay(B)", "M.Stay(C)", "|"}));
+    EXPECT_EQ(log, (HookCalls{"M.Enter(A)", "M.Stay(A)", "M.Enter(B)", "M.Stay(B)", "M.Enter(C)", "M.Stay(C)", "|", "M.Stay(A)",
+                              "M.Stay(B)", "M.Stay(C)", "|", "M.Stay(A)", "M.Stay(B)", "M.Stay(C)", "|"}));
 }
 
 // --- 2D ---------------------------------------------------------------------------------------
@@ -267,14 +251,14 @@ GameObject& box2D(Engine& e, const char* name, glm::vec2 pos, glm::vec2 size, bo
 struct Order2DCase {
     std::string name;
     std::vector<const char*> zonesFirst;  // zones enabled before the pointer, in this order
-    Log expectedPerStep;
+    HookCalls expectedPerStep;
 };
 
 class Physics2DOrder : public ::testing::TestWithParam<Order2DCase> {};
 
 TEST_P(Physics2DOrder, PointerHearsEachZoneEveryStepInEnableOrder) {
     auto e = makeEngine();
-    Log log;
+    HookCalls log;
     const Order2DCase& c = GetParam();
     for (const char* z : c.zonesFirst) {
         const float x = std::string(z) == "X2" ? -4.0f : 4.0f;
@@ -301,7 +285,7 @@ TEST(Physics2D, CollidersOfOneBodyStopMeetingWhenABodyJoinsTheirParentAndMeetAga
     // Which body a collider belongs to is found again whenever the hierarchy or what is
     // enabled changes, however many steps stood still before.
     auto e = makeEngine();
-    Log log;
+    HookCalls log;
     GameObject& parent = e->createObject("Parent");
     GameObject& a = box2D(*e, "A", {0.0f, 0.0f}, {4.0f, 4.0f}, true);
     GameObject& b = box2D(*e, "B", {1.0f, 0.0f}, {4.0f, 4.0f}, false);
@@ -315,24 +299,24 @@ TEST(Physics2D, CollidersOfOneBodyStopMeetingWhenABodyJoinsTheirParentAndMeetAga
         e->frame(Time::kFixedDeltaTime);
     };
     stepTwice();
-    EXPECT_EQ(log, (Log{"A.Stay2D(B)"})) << "no body: they meet";
+    EXPECT_EQ(log, (HookCalls{"A.Stay2D(B)"})) << "no body: they meet";
     auto* body = parent.AddComponent<Rigidbody2D>();
     stepTwice();
-    EXPECT_EQ(log, Log{}) << "one body on their parent";
+    EXPECT_EQ(log, HookCalls{}) << "one body on their parent";
     body->setEnabled(false);
     stepTwice();
-    EXPECT_EQ(log, (Log{"A.Stay2D(B)"})) << "the body disabled";
+    EXPECT_EQ(log, (HookCalls{"A.Stay2D(B)"})) << "the body disabled";
     body->setEnabled(true);
     stepTwice();
-    EXPECT_EQ(log, Log{}) << "enabled again";
+    EXPECT_EQ(log, HookCalls{}) << "enabled again";
     b.setParent(nullptr);
     stepTwice();
-    EXPECT_EQ(log, (Log{"A.Stay2D(B)"})) << "B left the body's object";
+    EXPECT_EQ(log, (HookCalls{"A.Stay2D(B)"})) << "B left the body's object";
 }
 
 TEST(Physics2D, RectPlacedCollidersMeetOnlyWhileTheirRectsOverlap) {
     auto e = makeEngine();
-    Log log;
+    HookCalls log;
     GameObject& canvas = e->createObject("Canvas");
     canvas.AddComponent<Canvas>();
     auto rectObject = [&](const char* name, glm::vec2 pos, glm::vec2 size, bool trigger) -> GameObject& {
@@ -357,17 +341,17 @@ TEST(Physics2D, RectPlacedCollidersMeetOnlyWhileTheirRectsOverlap) {
         rt->anchoredPosition.x = m.x;
         log.clear();
         e->frame(Time::kFixedDeltaTime);
-        EXPECT_EQ(log, m.touching ? Log{"Pointer.Stay2D(X4)"} : Log{}) << "pointer at " << m.x;
+        EXPECT_EQ(log, m.touching ? HookCalls{"Pointer.Stay2D(X4)"} : HookCalls{}) << "pointer at " << m.x;
     }
     // Disabled, it stops at once; the time scale at 0 stops everything.
     pointer.GetComponent<BoxCollider2D>()->setEnabled(false);
     log.clear();
     steps(*e, log, 1);
-    EXPECT_EQ(log, Log{"|"});
+    EXPECT_EQ(log, HookCalls{"|"});
     pointer.GetComponent<BoxCollider2D>()->setEnabled(true);
     e->time().setTimeScale(0.0f);
     steps(*e, log, 2);
-    EXPECT_EQ(log, (Log{"|", "|", "|"}));
+    EXPECT_EQ(log, (HookCalls{"|", "|", "|"}));
 }
 
 }  // namespace

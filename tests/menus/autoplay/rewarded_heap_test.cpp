@@ -24,9 +24,9 @@ using nlohmann::json;
 using test::GameLaunch;
 
 #if defined(__SANITIZE_THREAD__)
-constexpr int kLevels = 18;
+constexpr int kHeapLevels = 18;
 #else
-constexpr int kLevels = 30;
+constexpr int kHeapLevels = 30;
 #endif
 constexpr int kWarmLevels = 6;
 constexpr std::size_t kLogLines = 4096;  // a level of play writes some three thousand lines
@@ -78,7 +78,7 @@ TEST(RewardedHeap, AVideoOnEveryWinLeavesNothingBehindLevelAfterLevel) {
     // Levels write different mixes of lines: a level's log text is held against what the first
     // round of the campaign held at most, once every level has been met.
     std::size_t firstRoundLogBytes = 0;
-    const bool ok = session.play(kLevels, {}, [&](const game::LevelResult& r) {
+    const bool ok = session.play(kHeapLevels, {}, [&](const game::LevelResult& r) {
         ++played;
         EXPECT_TRUE(r.won) << "level " << played;
         if (videos.lastPanel().paid > 0) ++paid;
@@ -93,12 +93,12 @@ TEST(RewardedHeap, AVideoOnEveryWinLeavesNothingBehindLevelAfterLevel) {
         if (played > game::constant::totallevel) most.logTextBytes = std::max(most.logTextBytes, now.logTextBytes);
     });
     ASSERT_TRUE(ok);
-    EXPECT_EQ(paid, kLevels) << "every level's video paid";
+    EXPECT_EQ(paid, kHeapLevels) << "every level's video paid";
     std::printf("after level %d: %s; most log text later: %zu B\n", kWarmLevels, warm.text().c_str(), most.logTextBytes);
     EXPECT_EQ(warm.adOwners, 1) << "only the placement holds its ad";
     EXPECT_EQ(warm.listeners, 6u) << "one handler on each of the six events";
     // The lines in the capture differ a little from level to level; what they hold may not creep.
-    EXPECT_GT(kLevels, game::constant::totallevel) << "some levels are played a second time";
+    EXPECT_GT(kHeapLevels, game::constant::totallevel) << "some levels are played a second time";
     EXPECT_LE(most.logTextBytes, firstRoundLogBytes + firstRoundLogBytes / 4) << warm.text();
 }
 

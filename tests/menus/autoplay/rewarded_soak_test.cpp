@@ -37,9 +37,9 @@ constexpr std::uint32_t kSeed = 20261224;
 #if defined(__SANITIZE_THREAD__)
 // A level costs some twenty times more under ThreadSanitizer (300 would take some five minutes);
 // what it looks for, the worker's callbacks against the frame loop, comes in every launch.
-constexpr int kLevels = 60;
+constexpr int kSoakLevels = 60;
 #else
-constexpr int kLevels = 300;
+constexpr int kSoakLevels = 300;
 #endif
 
 enum class Outcome { Watch, CloseEarly, FailShow, NoFill };
@@ -121,7 +121,7 @@ TEST(RewardedSoak, StoredCoinsAreTheRewardedStakesMinusPurchasesAfterEveryLevel)
     int launches = 0;
     int asked = 0;
     std::map<std::string, int> seen;  // what the panels saw, by drawn outcome and result
-    while (played < kLevels) {
+    while (played < kSoakLevels) {
         GameLaunch launch(data.path(), draw.patch());
         ++launches;
         ASSERT_EQ(launch.coins(), rewardedStakes - spent) << "the balance did not survive relaunch " << launches;
@@ -134,7 +134,7 @@ TEST(RewardedSoak, StoredCoinsAreTheRewardedStakesMinusPurchasesAfterEveryLevel)
         json before = launch.rewarded();
         bool relaunch = false;
         bool broken = false;
-        const bool ok = session.play(kLevels - played, {}, [&](const game::LevelResult& r) {
+        const bool ok = session.play(kSoakLevels - played, {}, [&](const game::LevelResult& r) {
             ++played;
             const json after = launch.rewarded();
             const int rewardedCloses = after["rewardedCloses"].get<int>() - before["rewardedCloses"].get<int>();
@@ -181,7 +181,7 @@ TEST(RewardedSoak, StoredCoinsAreTheRewardedStakesMinusPurchasesAfterEveryLevel)
         if (broken) return;
         if (!relaunch) break;
     }
-    EXPECT_EQ(played, kLevels);
+    EXPECT_EQ(played, kSoakLevels);
     std::string summary;
     for (const auto& [what, n] : seen) summary += "\n  " + what + ": " + std::to_string(n);
     std::printf("rewarded soak (seed %u): %d levels in %d launches, %d videos asked for, %lld coins rewarded, %lld spent%s\n", kSeed,

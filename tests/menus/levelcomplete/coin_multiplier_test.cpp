@@ -445,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(CoinMultiplierTest, OwedPayoutTest,
                          [](const ::testing::TestParamInfo<OwedCase>& c) { return std::string(c.param.name); });
 
 TEST_F(CoinMultiplierTest, CoinsOwedWhenTheGameEndsAreReportedLostInOneLine) {
-    test::TempDir data;
+    mr::test::TempDir data;
     EngineOptions options;
     options.consoleLog = false;
     options.dataDir = data.path();

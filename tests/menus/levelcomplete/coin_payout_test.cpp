@@ -21,7 +21,7 @@ namespace {
 TEST(CoinPayout, TwoStoresOnOneFileLoseNoCoinOverConcurrentPayouts) {
     constexpr int kPayoutsEach = 300;
     constexpr std::int32_t kStake = 7;
-    test::TempDir dir;
+    mr::test::TempDir dir;
     Log log(false);
     // Each store waits for the other's write lock far longer than the game's default, so a
     // machine slowed by other work (or a sanitizer) cannot turn the wait into a refusal: what is

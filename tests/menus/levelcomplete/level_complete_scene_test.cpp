@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MultiplierPayout,
                                            PayoutCase{"WatchedInX5", "watch", "X5", 5, true},
                                            PayoutCase{"WatchedInX4", "watch", "X4", 4, true},
                                            PayoutCase{"ClosedEarlyInX3", "close_early", "X3", 3, false}),
-                         test::ByCaseName());
+                         mr::test::ByCaseName());
 
 TEST(RewardPanel, WhileItShowsAClickOnAButtonUnderneathDoesNothing) {
     LevelCompleteScene s("watch");

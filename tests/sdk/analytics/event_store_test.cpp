@@ -3,6 +3,7 @@
 // written at launch (a full disk) but can later.
 #include "tests/sdk/SandboxRig.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/UtcMoment.h"
 
 #include "sdk/analytics/EventStore.h"
 
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-UtcTime at(double seconds) { return UtcTime::fromSeconds(1735689600).plusSeconds(seconds); }
+using mr::test::at;
 
 // xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx in lower-case hex.
 bool isVersion4Uuid(const std::string& id) {

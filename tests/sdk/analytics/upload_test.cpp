@@ -3,6 +3,7 @@
 // took, and a server that fails, drops or drip-feeds costing a retry and a warning, nothing more.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedCollector.h"
+#include "tests/support/UtcMoment.h"
 
 #include "sdk/analytics/BackgroundUpload.h"
 #include "sdk/analytics/CollectorTarget.h"
@@ -25,7 +26,7 @@ using nlohmann::json;
 using Answer = test::ScriptedCollector::Answer;
 using namespace std::chrono_literals;
 
-UtcTime at(double seconds) { return UtcTime::fromSeconds(1735689600).plusSeconds(seconds); }
+using mr::test::at;
 
 std::vector<json> rowsOf(const std::string& body) {
     std::vector<json> rows;

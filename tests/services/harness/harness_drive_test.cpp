@@ -18,9 +18,9 @@ using nlohmann::json;
 void driveTheHarness(const std::vector<json>& requests, std::vector<json>& replies) {
     std::string input;
     for (const json& r : requests) input += r.dump() + "\n";
-    test::TempDir data;
-    const test::ProcessResult run =
-        test::runProgram(MORPHRACE_EXE, {"drive", "--data-dir", data.path(), "--scene", "SampleSceneForAds"}, input);
+    mr::test::TempDir data;
+    const mr::test::ProcessResult run =
+        mr::test::runProgram(MORPHRACE_EXE, {"drive", "--data-dir", data.path(), "--scene", "SampleSceneForAds"}, input);
     ASSERT_EQ(run.status, 0) << run.err;
     replies = run.replies();
     ASSERT_EQ(replies.size(), requests.size()) << run.out;

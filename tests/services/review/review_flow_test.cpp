@@ -20,7 +20,7 @@ using test::ServicesRig;
 using Lines = std::vector<std::string>;
 
 const char* kGame = R"({"objects": [{"prefab": "services/Services"}]})";
-const std::string kPortrait = "Services/RateUsDialog/PortraitDialog";
+const std::string kPortraitDialog = "Services/RateUsDialog/PortraitDialog";
 constexpr const char* kLaunching = "Vorn: inAppReviewDialog: Tyring to launch Review Dialog.";
 constexpr const char* kNothingToLaunch =
     "Vorn: inAppReviewDialog: Review Manager is Null or _playReviewInfo is Null because it has Failed or Shown once.";
@@ -47,9 +47,9 @@ struct ReviewFlow : ::testing::Test {
         rig.object("Services/RateUsDialog").SetActive(true);
         rig.step();
         if (stars > 0) {
-            ASSERT_TRUE(rig.click(kPortrait + "/Panel/Star" + std::to_string(stars)));
+            ASSERT_TRUE(rig.click(kPortraitDialog + "/Panel/Star" + std::to_string(stars)));
         }
-        ASSERT_TRUE(rig.click(kPortrait + "/Panel/NotNowButton"));
+        ASSERT_TRUE(rig.click(kPortraitDialog + "/Panel/NotNowButton"));
     }
     Lines events() const { return test::recordOf(*sandbox).events; }
     int stored() { return rig.engine().prefs().GetInt("userhasreviewed", 0); }
@@ -99,9 +99,9 @@ TEST_F(ReviewFlow, TappingFiveThenTwoCountsAsABadRating) {
 
     rig.object("Services/RateUsDialog").SetActive(true);
     rig.step();
-    ASSERT_TRUE(rig.click(kPortrait + "/Panel/Star5"));
-    ASSERT_TRUE(rig.click(kPortrait + "/Panel/Star2"));
-    ASSERT_TRUE(rig.click(kPortrait + "/Panel/NotNowButton"));
+    ASSERT_TRUE(rig.click(kPortraitDialog + "/Panel/Star5"));
+    ASSERT_TRUE(rig.click(kPortraitDialog + "/Panel/Star2"));
+    ASSERT_TRUE(rig.click(kPortraitDialog + "/Panel/NotNowButton"));
     EXPECT_EQ(events(), (Lines{"UserRatedInGame", "BadRatingGiven"}));
     rig.step(2);
     EXPECT_EQ(review.launches, 0);
