@@ -22,7 +22,7 @@ if [ -z "$base" ]; then
   exit 2
 fi
 out=$(git clang-format-14 --binary "$format" --style file --extensions cpp,h,hpp --diff "$base" -- \
-        engine sdk services ads screens game menus content render app tests bench fuzz ':!tests/fixtures' 2>&1 || true)
+        engine sdk services ads screens game menus content frontend app tests bench fuzz ':!tests/fixtures' 2>&1 || true)
 case "$out" in
   *"no modified files to format"*|*"did not modify any files"*|"")
     echo "check-format: the changed lines since ${base:0:12} follow .clang-format"

@@ -18,9 +18,9 @@ set(_allowed_screens  engine screens services/VornUtility.h)
 set(_allowed_game     engine screens game services/VornUtility.h)
 set(_allowed_menus    engine screens game menus services/VornUtility.h)
 set(_allowed_content  engine sdk services ads screens game menus content)
-set(_allowed_render   engine sdk render)
-set(_allowed_app      engine sdk services ads screens game menus content render app)
-set(_layers engine sdk services ads screens game menus content render app)
+set(_allowed_frontend engine sdk frontend)
+set(_allowed_app      engine sdk services ads screens game menus content frontend app)
+set(_layers engine sdk services ads screens game menus content frontend app)
 # Any top folder of the project an include can name; an include of another first folder is not ours.
 set(_project_folders ${_layers})
 

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 
 #if MORPHRACE_HAS_RENDER
-#include "render/Screenshot.h"
+#include "frontend/Screenshot.h"
 #endif
 
 namespace mr::drive {

@@ -8,8 +8,8 @@
 #include "engine/core/Engine.h"
 
 #if MORPHRACE_HAS_RENDER
-#include "render/RenderWindow.h"
-#include "render/WindowPlay.h"
+#include "frontend/RenderWindow.h"
+#include "frontend/WindowPlay.h"
 #endif
 
 #include <cmath>

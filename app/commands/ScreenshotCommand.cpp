@@ -12,7 +12,7 @@
 #include "app/drive/RequestLine.h"
 #include "engine/core/Engine.h"
 #include "engine/run/HeadlessRunner.h"
-#include "render/Screenshot.h"
+#include "frontend/Screenshot.h"
 
 #include <nlohmann/json.hpp>
 
