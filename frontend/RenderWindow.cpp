@@ -10,8 +10,20 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace mr {
+
+WindowOptions hiddenWindow(std::string title, glm::ivec2 size) {
+    WindowOptions options;
+    options.title = std::move(title);
+    options.width = size.x;
+    options.height = size.y;
+    options.visible = false;
+    options.resizable = false;
+    options.vsync = false;
+    return options;
+}
 
 bool displayNamed() {
     const char* x11 = std::getenv("DISPLAY");

@@ -25,6 +25,10 @@ struct WindowOptions {
     bool offscreenWithoutDisplay = false;
 };
 
+// A window for pictures nobody watches (screenshots, tests, benchmarks): hidden, of a fixed
+// size, never waiting for the screen's refresh.
+WindowOptions hiddenWindow(std::string title, glm::ivec2 size);
+
 // True if the environment names a display server (DISPLAY or WAYLAND_DISPLAY).
 bool displayNamed();
 

@@ -13,12 +13,7 @@ bool writeScreenshot(Engine& engine, const ScreenshotOptions& options, std::stri
         return false;
     }
     FrontendOptions frontend;
-    frontend.window.title = "morphrace screenshot";
-    frontend.window.width = options.width;
-    frontend.window.height = options.height;
-    frontend.window.visible = false;
-    frontend.window.resizable = false;
-    frontend.window.vsync = false;
+    frontend.window = hiddenWindow("morphrace screenshot", {options.width, options.height});
     frontend.window.offscreenWithoutDisplay = true;
     frontend.frameSize = glm::ivec2(options.width, options.height);
     frontend.samples = options.samples;

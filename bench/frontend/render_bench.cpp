@@ -179,12 +179,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     mr::FrontendOptions options;
-    options.window.title = "morphrace render bench";
-    options.window.width = width;
-    options.window.height = height;
-    options.window.visible = false;
-    options.window.resizable = false;
-    options.window.vsync = false;  // a frame must not wait for the screen's refresh
+    options.window = mr::hiddenWindow("morphrace render bench", {width, height});
     options.window.offscreenWithoutDisplay = true;
     if (!asPlay) options.frameSize = glm::ivec2(width, height);
     options.samples = samples;

@@ -68,14 +68,7 @@ protected:
         engine_ = test::makeQuietEngine();
         content::registerAllComponents(*engine_);
         ASSERT_TRUE(installBuildList(*engine_, assetsDir()));
-        WindowOptions options;
-        options.title = "morphrace race pictures";
-        options.width = kPictureSize.x;
-        options.height = kPictureSize.y;
-        options.visible = false;
-        options.resizable = false;
-        options.vsync = false;
-        window_ = RenderWindow::open(options, engine_->log());
+        window_ = RenderWindow::open(hiddenWindow("morphrace race pictures", kPictureSize), engine_->log());
         ASSERT_NE(window_, nullptr);
         scene_ = std::make_unique<SceneRenderer>(engine_->log());
         ASSERT_TRUE(scene_->ready());

@@ -136,11 +136,7 @@ TEST_F(WindowTest, TheUiStaysSharpWhereverAndHoweverSmallTheViewIsDrawn) {
         SCOPED_TRACE(testing::Message() << (way.fixedSize ? "off screen" : "into the window") << " at " << way.renderScale);
         frontend_.reset();
         FrontendOptions options;
-        options.window.width = size.x;
-        options.window.height = size.y;
-        options.window.visible = false;
-        options.window.resizable = false;
-        options.window.vsync = false;
+        options.window = hiddenWindow("morphrace", size);
         if (way.fixedSize) options.frameSize = size;
         options.samples = 0;
         options.renderScale = way.renderScale;
@@ -251,11 +247,7 @@ TEST_F(WindowTest, PlayOnASoftwareRendererDrawsTheViewAtMost360x640) {
         SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
         frontend_.reset();
         FrontendOptions options = defaultPlayFrontend();
-        options.window.width = c.window.x;
-        options.window.height = c.window.y;
-        options.window.visible = false;
-        options.window.resizable = false;
-        options.window.vsync = false;
+        options.window = hiddenWindow("morphrace", c.window);
         options.frameSize = c.window;
         const std::size_t from = engine_->log().next();
         frontend_ = Frontend::open(*engine_, options);

@@ -95,11 +95,9 @@ TEST_F(RaceHud, TheNextSignLineCountsToTheRacersFrontAndItsBoxGoesAfterTheLastSi
 
 TEST(RaceHudStart, ARaceThatBeginsWithNoSignAheadShowsNoEmptyBox) {
     test::RealScene scene;
-    ASSERT_TRUE(scene.open());
+    ASSERT_TRUE(scene.startRaceAt(1));
     Engine& e = *scene.engine;
     HeadlessRunner run(e);
-    run.step(10);
-    GameManager::get()->gameplay->startbtnPressed();
     PlayerController& racer = *GameManager::get()->playerController;
     const glm::vec3 at = racer.transform().position();
     racer.transform().setPosition({at.x, at.y, 720.0f});  // before the HUD's first frame

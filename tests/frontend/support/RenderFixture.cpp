@@ -87,12 +87,7 @@ void loadFixtureScene(Engine& engine, FixtureScene& scene) {
 
 std::unique_ptr<Frontend> openTestFrontend(Engine& engine, glm::ivec2 size, int samples) {
     FrontendOptions options;
-    options.window.title = "morphrace render test";
-    options.window.width = size.x;
-    options.window.height = size.y;
-    options.window.visible = false;
-    options.window.resizable = false;
-    options.window.vsync = false;
+    options.window = hiddenWindow("morphrace render test", size);
     options.frameSize = size;
     options.samples = samples;
     return Frontend::open(engine, options);

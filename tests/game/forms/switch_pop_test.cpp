@@ -51,11 +51,9 @@ TEST(SwitchPop, AFormTakenInARacePopsInAndEndsAtItsOwnSize) {
 
 TEST(SwitchPop, ARacerWhoseControllerIsGonePopsNothingMore) {
     test::RealScene scene;
-    ASSERT_TRUE(scene.open());
+    ASSERT_TRUE(scene.startRaceAt(1));
     Engine& e = *scene.engine;
     HeadlessRunner run(e);
-    run.step(10);
-    GameManager::get()->gameplay->startbtnPressed();
     run.step(5);
     PlayerController& racer = *GameManager::get()->playerController;
     GameObject& body = racer.gameObject();

@@ -24,10 +24,7 @@ namespace {
 class NextSignLine : public ::testing::Test {
 public:  // the cases' changes reach the level through the fixture
     void SetUp() override {
-        scene.engine->prefs().SetInt(constant::unlockLevel, test::kStreetLevel);
-        ASSERT_TRUE(scene.open());
-        run.step(10);
-        GameManager::get()->gameplay->startbtnPressed();
+        ASSERT_TRUE(scene.startRaceAt(test::kStreetLevel));
         run.step(2);
         // The racer stays where a case puts it; the HUD still reads every frame.
         e.time().setTimeScale(0.0f);

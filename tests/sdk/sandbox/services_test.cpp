@@ -17,6 +17,20 @@ namespace {
 
 using nlohmann::json;
 
+// A consent form the scenario offers and leaves for the driver to answer.
+const json kDriverConsent = json{{"consent", {{"form_available", true}, {"status", "required"}, {"user", "driver"}}}};
+
+// Asks for consent information, then loads the form; null if none came.
+std::shared_ptr<sdk::ConsentForm> loadConsentForm(SandboxRig& rig) {
+    sdk::Consent& consent = rig.platform->consent();
+    consent.requestConsentInfoUpdate({}, [](std::optional<sdk::FormError>) {});
+    rig.run(0.2);
+    std::shared_ptr<sdk::ConsentForm> form;
+    consent.loadForm([&form](std::shared_ptr<sdk::ConsentForm> f, std::optional<sdk::FormError>) { form = f; });
+    rig.run(0.2);
+    return form;
+}
+
 TEST(SandboxConsent, UpdateFormLoadAndShowFollowTheScenario) {
     {
         SandboxRig rig(json{{"consent", {{"update_error", "Offline"}}}});
@@ -51,13 +65,9 @@ TEST(SandboxConsent, UpdateFormLoadAndShowFollowTheScenario) {
 }
 
 TEST(SandboxConsent, DriverDismissesTheFormAndConsentIsObtained) {
-    SandboxRig rig(json{{"consent", {{"form_available", true}, {"status", "required"}, {"user", "driver"}}}});
+    SandboxRig rig(kDriverConsent);
     sdk::Consent& consent = rig.platform->consent();
-    consent.requestConsentInfoUpdate({}, [](std::optional<sdk::FormError>) {});
-    rig.run(0.2);
-    std::shared_ptr<sdk::ConsentForm> form;
-    consent.loadForm([&form](std::shared_ptr<sdk::ConsentForm> f, std::optional<sdk::FormError>) { form = f; });
-    rig.run(0.2);
+    const std::shared_ptr<sdk::ConsentForm> form = loadConsentForm(rig);
     bool dismissed = false;
     form->show([&dismissed](std::optional<sdk::FormError> e) { dismissed = !e; });
     rig.run(5);
@@ -80,13 +90,9 @@ TEST(SandboxTypedAnswers, ConsentFormErrorAndFetchFailure) {
     const Case cases[] = {{std::string("Form broke"), "Form broke"}, {std::string(), "The consent form failed."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
-        SandboxRig rig(json{{"consent", {{"form_available", true}, {"status", "required"}, {"user", "driver"}}}});
+        SandboxRig rig(kDriverConsent);
         sdk::Consent& consent = rig.platform->consent();
-        consent.requestConsentInfoUpdate({}, [](std::optional<sdk::FormError>) {});
-        rig.run(0.2);
-        std::shared_ptr<sdk::ConsentForm> form;
-        consent.loadForm([&form](std::shared_ptr<sdk::ConsentForm> f, std::optional<sdk::FormError>) { form = f; });
-        rig.run(0.2);
+        const std::shared_ptr<sdk::ConsentForm> form = loadConsentForm(rig);
         ASSERT_TRUE(form);
         std::optional<std::optional<sdk::FormError>> dismissed;
         form->show([&dismissed](std::optional<sdk::FormError> e) { dismissed = e; });
