@@ -4,6 +4,7 @@
 #include "app/commands/ParseWhole.h"
 #include "app/Content.h"
 #include "app/ProductName.h"
+#include "app/ScratchDataDir.h"
 #include "app/SdkLaunch.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDirectory.h"
@@ -70,6 +71,19 @@ void addLaunchOptions(CLI::App& command, LaunchOptions& o, const LaunchHelp& hel
                                                   "(default warning)")
         ->type_name("LEVEL");
     addSdkOptions(command, o);
+}
+
+bool applyToolDefaults(LaunchOptions& options, const std::string& tool, std::unique_ptr<ScratchDataDir>& scratch) {
+    if (options.utc.empty()) options.utc = kToolUtc;
+    if (options.seed.empty()) options.seed = kToolSeed;
+    if (!options.dataDir.empty()) return true;
+    scratch = std::make_unique<ScratchDataDir>(tool);
+    if (scratch->path().empty()) {
+        std::fprintf(stderr, "morphrace %s: cannot make a temporary data folder\n", tool.c_str());
+        return false;
+    }
+    options.dataDir = scratch->path().string();
+    return true;
 }
 
 std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& o, const std::string& command, DataUse use) {

@@ -20,6 +20,8 @@ class Engine;
 
 namespace mr::app {
 
+class ScratchDataDir;
+
 // Bounds of --frame-dt. Below a millisecond a second of game time would take so many frames
 // that a timed run (a screenshot after some seconds, an autoplay level) practically never ends.
 inline constexpr double kMinFrameSeconds = 0.001;
@@ -93,6 +95,11 @@ void addLaunchOptions(CLI::App& command, LaunchOptions& options, const LaunchHel
 // got '...'" to standard error, or that the data folder is in use by another process.
 std::optional<LaunchSettings> checkLaunchOptions(const LaunchOptions& options, const std::string& command,
                                                  DataUse use = DataUse::Exclusive);
+
+// The tools' (drive, screenshot) defaults where the command line gave none: the fixed seed and
+// wall clock, and a scratch data folder, which `scratch` holds (and removes) until the run ends.
+// False after saying so on standard error if that folder could not be made.
+bool applyToolDefaults(LaunchOptions& options, const std::string& tool, std::unique_ptr<ScratchDataDir>& scratch);
 
 // The engine with its first scene loaded (a scene that fails to load is logged; the engine then
 // runs without one). Null after an error on standard error when --scene names no scene of the

@@ -17,32 +17,23 @@ namespace mr::app {
 
 void addDriveCommand(CommandTable& table) {
     auto options = std::make_shared<LaunchOptions>();
-    CLI::App& cmd = table.add("drive", "Automation: one JSON request per line on standard input, one JSON reply per line on standard output",
-                              [options] {
-                                  LaunchOptions o = *options;
-                                  if (o.utc.empty()) o.utc = kToolUtc;
-                                  if (o.seed.empty()) o.seed = kToolSeed;
-                                  std::unique_ptr<ScratchDataDir> scratch;
-                                  if (o.dataDir.empty()) {
-                                      scratch = std::make_unique<ScratchDataDir>("drive");
-                                      if (scratch->path().empty()) {
-                                          std::fprintf(stderr, "morphrace drive: cannot make a temporary data folder\n");
-                                          return 1;
-                                      }
-                                      o.dataDir = scratch->path().string();
-                                  }
-                                  auto settings = checkLaunchOptions(o, "drive");
-                                  if (!settings) return 2;
-                                  auto engine = launch(*settings, "drive");
-                                  if (!engine) return 2;
-                                  // A reader that goes away must end the session, not kill it mid-write.
-                                  std::signal(SIGPIPE, SIG_IGN);
-                                  drive::DriveCommands commands;
-                                  drive::addCoreCommands(commands);
-                                  drive::addScreenshotRequest(commands);
-                                  drive::DriveSession session(*engine, commands);
-                                  return session.run(std::cin, std::cout);
-                              });
+    CLI::App& cmd = table.add(
+        "drive", "Automation: one JSON request per line on standard input, one JSON reply per line on standard output", [options] {
+            LaunchOptions o = *options;
+            std::unique_ptr<ScratchDataDir> scratch;
+            if (!applyToolDefaults(o, "drive", scratch)) return 1;
+            auto settings = checkLaunchOptions(o, "drive");
+            if (!settings) return 2;
+            auto engine = launch(*settings, "drive");
+            if (!engine) return 2;
+            // A reader that goes away must end the session, not kill it mid-write.
+            std::signal(SIGPIPE, SIG_IGN);
+            drive::DriveCommands commands;
+            drive::addCoreCommands(commands);
+            drive::addScreenshotRequest(commands);
+            drive::DriveSession session(*engine, commands);
+            return session.run(std::cin, std::cout);
+        });
     addLaunchOptions(cmd, *options, toolLaunchHelp());
     cmd.footer(dataFolderNote());
 }

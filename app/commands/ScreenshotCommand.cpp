@@ -90,17 +90,8 @@ int takeScreenshot(const ScreenshotArgs& args) {
         return 2;
     }
     LaunchOptions launchOptions = args.launch;
-    if (launchOptions.utc.empty()) launchOptions.utc = kToolUtc;
-    if (launchOptions.seed.empty()) launchOptions.seed = kToolSeed;
     std::unique_ptr<ScratchDataDir> scratch;
-    if (launchOptions.dataDir.empty()) {
-        scratch = std::make_unique<ScratchDataDir>("screenshot");
-        if (scratch->path().empty()) {
-            std::fprintf(stderr, "morphrace screenshot: cannot make a temporary data folder\n");
-            return 1;
-        }
-        launchOptions.dataDir = scratch->path().string();
-    }
+    if (!applyToolDefaults(launchOptions, "screenshot", scratch)) return 1;
     auto settings = checkLaunchOptions(launchOptions, "screenshot");
     if (!settings) return 2;
     auto engine = launch(*settings, "screenshot");

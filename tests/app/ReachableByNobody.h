@@ -45,4 +45,16 @@ private:
     std::string exe_, fixtures_, assets_;
 };
 
+// How to run a child that can read `folder` but not write it: as "nobody" when the tests run as
+// root (whom permissions do not stop), else as this user with the folder's write bit taken away.
+inline test::ChildConditions unableToWrite(const std::string& folder) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder,
+                                 perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
+    test::ChildConditions child;
+    child.asNobody = geteuid() == 0;
+    if (!child.asNobody) std::filesystem::permissions(folder, perms::owner_write, std::filesystem::perm_options::remove);
+    return child;
+}
+
 }  // namespace mr::app_test

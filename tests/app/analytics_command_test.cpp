@@ -201,11 +201,7 @@ TEST(AnalyticsListing, AFolderThatCannotBeWrittenStillShowsTheStoredEvents) {
         sdk::EventStore store(storeIn(data));
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(store.append(at(i), "stored" + std::to_string(i), std::nullopt, std::nullopt));
     }
-    fs::permissions(data.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                                     fs::perms::others_exec);
-    test::ChildConditions otherUser;
-    otherUser.asNobody = geteuid() == 0;
-    if (!otherUser.asNobody) fs::permissions(data.path(), fs::perms::owner_write, fs::perm_options::remove);
+    const test::ChildConditions otherUser = unableToWrite(data.path());
     const ReachableByNobody reachable;
 
     const ProcessResult listed = test::runProgram(reachable.exe(), {"analytics", "--data-dir", data.path(), "--json"}, "", otherUser);

@@ -82,11 +82,7 @@ TEST(StoredData, AFolderThatCannotBeWrittenShowsStoredProgressAndSaysItIsNotSave
                                                    "\n")
                   .status,
               0);
-    fs::permissions(data.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                                     fs::perms::others_exec);
-    test::ChildConditions otherUser;
-    otherUser.asNobody = geteuid() == 0;
-    if (!otherUser.asNobody) fs::permissions(data.path(), fs::perms::owner_write, fs::perm_options::remove);
+    const test::ChildConditions otherUser = unableToWrite(data.path());
     const ReachableByNobody reachable;
     if (otherUser.asNobody) {
         ASSERT_TRUE(test::nobodyCanAccess(reachable.exe(), X_OK)) << "the child cannot run " << reachable.exe();
