@@ -85,14 +85,16 @@ void SceneAssembler::writeFields(const Made& made) {
         const ComponentDef& c = made.def->components[i];
         const TypeInfo& info = *types_[made.firstComponent + i];
         Component* component = components_[made.firstComponent + i];
-        for (const auto& [name, value] : c.fields.items()) {
+        // Iterators rather than items(): its proxies build a key text for every step.
+        for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
+            const std::string& name = it.key();
             const FieldInfo* field = info.field(name);
             if (!field) {
                 failScene(made.def->path, "field '" + c.type + "." + name + "'", "one of its fields (" + nameList(info.fields) + ")",
                           made.def->prefab);
             }
             FieldError error;
-            if (!field->write(component, value, refs, error)) {
+            if (!field->write(component, it.value(), refs, error)) {
                 failScene(made.def->path, "field '" + c.type + "." + name + error.at + "'", error.expected, made.def->prefab);
             }
         }
