@@ -100,7 +100,7 @@ private:
     void refresh() const;
     const glm::mat4& worldToLocal() const;
     // Marks this transform and everything below it stale. A stale transform's descendants are
-    // all stale already, so the walk stops there.
+    // all stale already, so the walk stops there, as it does where no child was read since.
     void changed();
     void markLineage();
 
@@ -110,6 +110,9 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable World world_;
     mutable bool stale_ = true;
+    // Set when a child brings itself up to date from this transform: only then can a change here
+    // find a child that is not stale already, so only then does it walk the children.
+    mutable bool freshBelow_ = false;
     // The inverse of world_.matrix, made on first need after each refresh: a body's write-back
     // and a follow camera set a child's world position every step.
     mutable glm::mat4 inverse_{1.0f};
