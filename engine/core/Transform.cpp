@@ -72,25 +72,45 @@ glm::mat4 composeUnder(const glm::mat4& parent, const glm::mat4& local) {
 }  // namespace
 
 void Transform::refresh() const {
-    const glm::mat4 local = composeLocal(localPosition_, localRotation_, localScale_);
     if (const Transform* p = parent()) {
         const World& up = p->world();
         p->freshBelow_ = true;
-        world_.matrix = composeUnder(up.matrix, local);
-        world_.rotation = glm::normalize(up.rotation * localRotation_);
-        world_.scale = up.scale * localScale_;
+        if (up.identity) {
+            world_.position = localPosition_;
+            world_.rotation = glm::normalize(localRotation_);
+            world_.scale = localScale_;
+        } else {
+            // The last column of composeUnder(parent matrix, local matrix), whose own last column
+            // is (localPosition_, 1).
+            const glm::mat4& m = p->localToWorldMatrix();
+            world_.position = glm::vec3(m[0] * localPosition_.x + m[1] * localPosition_.y + m[2] * localPosition_.z + m[3]);
+            world_.rotation = glm::normalize(up.rotation * localRotation_);
+            world_.scale = up.scale * localScale_;
+        }
+        world_.identity = up.identity && localIsIdentity();
     } else {
-        world_.matrix = local;
+        world_.position = localPosition_;
         world_.rotation = localRotation_;
         world_.scale = localScale_;
+        world_.identity = localIsIdentity();
     }
+    matrixValid_ = false;
     inverseValid_ = false;
     stale_ = false;
+}
+
+void Transform::composeMatrix() const {
+    world();  // brings the pose, and the parent's, up to date first
+    const glm::mat4 local = composeLocal(localPosition_, localRotation_, localScale_);
+    const Transform* p = parent();
+    world_.matrix = p && !p->world().identity ? composeUnder(p->localToWorldMatrix(), local) : local;
+    matrixValid_ = true;
 }
 
 void Transform::changed() {
     if (stale_) return;
     stale_ = true;
+    matrixValid_ = false;
     ++changes_;
     if (watcher_) watcher_->transformChanged(*this);
     if (!freshBelow_) return;
@@ -109,12 +129,12 @@ void Transform::parentChanged() {
 }
 
 void Transform::setRotation(const glm::quat& world) {
-    const Transform* p = parent();
+    const Transform* p = placingParent();
     setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-    const Transform* p = parent();
+    const Transform* p = placingParent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
     changed();
 }

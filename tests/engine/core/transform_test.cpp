@@ -159,15 +159,18 @@ glm::vec3 freshScale(const Transform& t) {
 
 void expectFresh(const Transform& t) {
     SCOPED_TRACE(t.gameObject().name());
-    const glm::mat4 kept = t.localToWorldMatrix();
+    // The pose first: it is kept apart from the matrix, which is composed only when asked for.
     const glm::mat4 fresh = freshMatrix(t);
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) EXPECT_EQ(kept[c][r], fresh[c][r]) << "column " << c << ", row " << r;
-    }
+    const glm::vec3 position = t.position();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(position[i], fresh[3][i]) << "position " << i;
     const glm::quat rotation = freshRotation(t);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(t.rotation()[i], rotation[i]) << "rotation " << i;
     const glm::vec3 scale = freshScale(t);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(t.lossyScale()[i], scale[i]) << "scale " << i;
+    const glm::mat4 kept = t.localToWorldMatrix();
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) EXPECT_EQ(kept[c][r], fresh[c][r]) << "column " << c << ", row " << r;
+    }
 }
 
 struct Tree {
@@ -280,6 +283,45 @@ TEST(TransformTest, KeptWorldViewsEqualViewsMadeAfresh) {
              t.root.transform().setLocalPosition({-1, 0, -1});
          },
          {"Root", "Mid", "Leaf"}},
+        // A parent with no pose at all places its children by their local values alone.
+        {"the root back to no pose at all, everything read",
+         everything,
+         [](Tree& t) {
+             t.root.transform().setLocalPosition({0, 0, 0});
+             t.root.transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+             t.root.transform().setLocalScale({1, 1, 1});
+         },
+         {"Root", "Mid", "Leaf", "Sibling"}},
+        {"mid set in world space under it",
+         everything,
+         [](Tree& t) {
+             t.mid.transform().setPosition({2, -3, 4});
+             t.mid.transform().setRotation(quatFromEulerDegrees({10, 50, 0}));
+             expectVec(t.mid.transform().position(), {2, -3, 4});
+             expectVec(t.mid.transform().eulerAngles(), {10, 50, 0});
+         },
+         {"Mid", "Leaf"}},
+        {"the root turns away from no pose, only the leaf read",
+         leafOnly,
+         [](Tree& t) { t.root.transform().setLocalRotation(glm::quat(0.8f, 0.0f, 0.6f, 0.0f)); },
+         {"Root", "Mid", "Leaf"}},
+        {"mid set in world space under the turned root",
+         everything,
+         [](Tree& t) {
+             t.mid.transform().setPosition({-5, 1, 2});
+             t.mid.transform().setRotation(quatFromEulerDegrees({0, 300, 20}));
+             expectVec(t.mid.transform().position(), {-5, 1, 2});
+             expectVec(t.mid.transform().eulerAngles(), {0, 300, 20});
+         },
+         {"Mid", "Leaf"}},
+        {"the root scaled from no pose, nothing read below it",
+         [](Tree& t) { t.root.transform().position(); },
+         [](Tree& t) {
+             t.root.transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+             t.root.transform().localToWorldMatrix();
+             t.root.transform().setLocalScale({1, 1, 2});
+         },
+         {"Root"}},
     };
     for (const FreshnessCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +334,9 @@ TEST(TransformTest, KeptWorldViewsEqualViewsMadeAfresh) {
         const std::vector<GameObject*> objects = tree.all();
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const bool mustMove = std::find(c.moved.begin(), c.moved.end(), objects[i]->name()) != c.moved.end();
-            if (mustMove) EXPECT_NE(objects[i]->transform().changeCount(), before[i]) << objects[i]->name();
+            if (mustMove) {
+                EXPECT_NE(objects[i]->transform().changeCount(), before[i]) << objects[i]->name();
+            }
         }
         for (GameObject* o : objects) expectFresh(o->transform());
     }
