@@ -119,8 +119,12 @@ void Core::frameEnded() {
         now = engine.time().realtimeSinceStartup();
         frame = engine.time().frameCount();
         utcNow = engine.time().utcNow();
-        context = contextNow();
-        const auto wallNow = std::chrono::steady_clock::now();
+        // In place: on most frames nothing in it changed, and copying its texts anew each frame
+        // was most of what a frame end cost.
+        if (context.appVersion != appVersion) context.appVersion = appVersion;
+        if (const std::string& scene = engine.scenes().GetActiveScene().name; context.scene != scene) context.scene = scene;
+        context.level = currentLevel ? currentLevel() : 0;
+        const auto wallNow = httpPending.empty() ? std::chrono::steady_clock::time_point{} : std::chrono::steady_clock::now();
         for (auto it = httpPending.begin(); it != httpPending.end();) {
             std::optional<RemoteAnswer> answer = it->fetch->answer();
             if (!answer && wallNow > it->deadline) {
@@ -143,6 +147,7 @@ void Core::frameEnded() {
         std::vector<Item> due;
         {
             std::lock_guard lock(mutex);
+            if (timeline.empty()) return;
             auto split = std::stable_partition(timeline.begin(), timeline.end(), [this](const Item& i) { return i.due > now + 1e-9; });
             due.assign(std::make_move_iterator(split), std::make_move_iterator(timeline.end()));
             timeline.erase(split, timeline.end());
