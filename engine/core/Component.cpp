@@ -5,7 +5,7 @@
 
 namespace mr {
 
-Component::Component() : life_(std::make_shared<const char>(0)) {}
+Component::Component() = default;
 
 Component::~Component() = default;
 

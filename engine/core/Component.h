@@ -53,7 +53,7 @@ public:
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
 
-    const LifeToken& lifeToken() const { return life_; }
+    const LifeToken& lifeToken() const { return life_.get(); }
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
     // TriggerHook bits (engine/reflect/TypeRegistry.h) of the hooks its type overrides; all of
@@ -80,7 +80,7 @@ private:
     friend class Engine;
 
     GameObject* owner_ = nullptr;
-    LifeToken life_;
+    LifeTokenSlot life_;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;

@@ -219,8 +219,9 @@ void Engine::orderModules() {
 void Engine::runPendingStarts() {
     while (!startQueue_.empty()) {
         startScratch_.swap(startQueue_);
-        for (auto& ref : startScratch_) {
-            Component* c = ref.get();
+        // By index and read afresh: a Start that loads a scene finalizes components still here.
+        for (std::size_t i = 0; i < startScratch_.size(); ++i) {
+            Component* c = startScratch_[i];
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->enabled_ || c->destroyRequested_ || !c->owner_->activeInHierarchy_) continue;

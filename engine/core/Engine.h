@@ -220,9 +220,13 @@ private:
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::array<std::vector<EngineModule*>, kFramePhaseCount> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> deadScratch_;  // removeDeadObjects' list, kept for its capacity
 
-    std::vector<WeakRef<Component>> startQueue_;
-    std::vector<WeakRef<Component>> startScratch_;
+    // Components waiting for Start. A component destroyed before its turn is taken out by
+    // finalizeComponent (every destroyed component passes there before it is deleted), so the
+    // queue holds plain pointers and watching a component costs nothing until then.
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> startScratch_;
     // By frame hook (FixedUpdate, Update, LateUpdate: see hookSlot), the components of
     // objects_ that have it, in object and component order: the passes skip the many that have
     // none (model parts, UI). Rebuilt after a component is added or removed or objects are.

@@ -89,7 +89,7 @@ public:
     Component* componentByTypeName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    const LifeToken& lifeToken() const { return life_; }
+    const LifeToken& lifeToken() const { return life_.get(); }
 
 private:
     friend class Engine;
@@ -106,7 +106,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    LifeToken life_;
+    LifeTokenSlot life_;
 };
 
 // True while `object` exists and it and all its parents are active.
