@@ -1,6 +1,7 @@
 #pragma once
 // A piece of behaviour or data attached to a GameObject. The engine calls the lifecycle hooks at
 // fixed moments of the frame (see Engine::frame for the order).
+#include "engine/core/ObjectPool.h"
 #include "engine/core/WeakRef.h"
 
 #include <string>
@@ -24,6 +25,16 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    // In an engine's pool (GameObject::AddComponent, the scene assembler) or, made any other
+    // way, on the heap; either way a delete gives the block back where it came from.
+    static void* operator new(std::size_t size, ObjectPool& pool) { return pool.allocate(size); }
+    static void operator delete(void* block, ObjectPool&) noexcept { ObjectPool::release(block); }
+    static void* operator new(std::size_t size) { return ObjectPool::allocateUnpooled(size); }
+    static void operator delete(void* block) noexcept { ObjectPool::release(block); }
+    // Blocks are aligned to ObjectPool::kAlignment: a component that needs more does not compile.
+    static void* operator new(std::size_t, std::align_val_t) = delete;
+    static void* operator new(std::size_t, std::align_val_t, ObjectPool&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

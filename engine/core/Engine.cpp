@@ -55,7 +55,8 @@ void Engine::setPreferences(std::unique_ptr<Preferences> prefs) {
 }
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    std::unique_ptr<GameObject> made(new (*pool_) GameObject(*this, std::move(name)));
+    objects_.push_back(std::move(made));
     GameObject& o = *objects_.back();
     if (building_) {
         o.sceneHandle_ = buildingHandle_;

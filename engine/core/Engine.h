@@ -8,6 +8,7 @@
 #include "engine/core/FrameTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/RandomSource.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scenes.h"
@@ -56,6 +57,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     Log& log() { return log_; }
+    // Where its objects and components live (ObjectPool.h).
+    ObjectPool& objectPool() { return *pool_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     RandomSource& random() { return random_; }
@@ -193,6 +196,8 @@ private:
     void unloadScene(int handle);
     void removeDeadObjects();
 
+    // First, so it goes last: everything below may hold objects or components it gave memory to.
+    ObjectPoolHandle pool_;
     Log log_;
     Time time_;
     RandomSource random_;

@@ -23,6 +23,12 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // In the engine's pool (Engine::createObject) or, made any other way, on the heap.
+    static void* operator new(std::size_t size, ObjectPool& pool) { return pool.allocate(size); }
+    static void operator delete(void* block, ObjectPool&) noexcept { ObjectPool::release(block); }
+    static void* operator new(std::size_t size) { return ObjectPool::allocateUnpooled(size); }
+    static void operator delete(void* block) noexcept { ObjectPool::release(block); }
+
     Engine& engine() const { return engine_; }
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -53,7 +59,8 @@ public:
     Component* addComponent(std::unique_ptr<Component> component);
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        std::unique_ptr<T> made(new (componentPool()) T(std::forward<Args>(args)...));
+        return static_cast<T*>(addComponent(std::move(made)));
     }
     template <class T>
     T* GetComponent() const {
@@ -93,6 +100,8 @@ public:
 
 private:
     friend class Engine;
+
+    ObjectPool& componentPool() const;
 
     Engine& engine_;
     std::string name_;

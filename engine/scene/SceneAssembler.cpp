@@ -70,7 +70,8 @@ void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject
 
     Made made{&def, &object, {}, {}, def.prefabInstance ? &object : prefabRoot};
     for (std::size_t i = 0; i < def.components.size(); ++i) {
-        Component* c = object.addComponent(infos[i]->create());
+        const TypeInfo& type = *infos[i];
+        Component* c = object.addComponent(type.createIn ? type.createIn(engine_.objectPool()) : type.create());
         if (def.components[i].enabled && !*def.components[i].enabled) c->setEnabled(false);
         made.components.push_back(c);
     }
