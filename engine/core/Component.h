@@ -89,6 +89,8 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RoutineScheduler;
+    friend class DelayedCalls;
 
     GameObject* owner_ = nullptr;
     LifeTokenSlot life_;
@@ -98,6 +100,10 @@ private:
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
     bool destroyRequested_ = false;
+    // Set for good once a routine or a delayed call names it, so that destroying one of the many
+    // components that never had either asks neither list.
+    bool hadRoutines_ = false;
+    bool hadDelayedCalls_ = false;
     unsigned frameHooks_ = 7u;  // FrameHook bits of its registered type; all for unregistered types
     unsigned triggerHooks_ = 7u;  // TriggerHook bits, the same way
 };

@@ -6,7 +6,12 @@
 
 namespace mr {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine),
+      name_(std::move(name)),
+      transform_(*this),
+      children_(PoolAllocator<GameObject*>(engine.objectPool())),
+      components_(PoolAllocator<std::unique_ptr<Component>>(engine.objectPool())) {}
 
 GameObject::~GameObject() = default;
 

@@ -44,7 +44,7 @@ public:
     const Transform& transform() const { return transform_; }
 
     GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    const PoolVector<GameObject*>& children() const { return children_; }
     // Re-parents this object; with worldPositionStays its world pose is kept.
     void setParent(GameObject* parent, bool worldPositionStays = true);
     GameObject* root();
@@ -94,7 +94,7 @@ public:
         for (GameObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
     }
     Component* componentByTypeName(std::string_view typeName) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
 
     const LifeToken& lifeToken() const { return life_.get(); }
 
@@ -113,8 +113,10 @@ private:
     int sceneHandle_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // In the engine's pool, like the object: most objects hold one component, some a few
+    // children, and a buffer from the heap would be one more malloc and free each.
+    PoolVector<GameObject*> children_;
+    PoolVector<std::unique_ptr<Component>> components_;
     LifeTokenSlot life_;
 };
 

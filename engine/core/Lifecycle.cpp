@@ -113,8 +113,8 @@ void Engine::finalizeComponent(Component& c) {
     }
     disableHooks(c);
     if (c.awakened_) guardHook(c, "OnDestroy", [&] { c.OnDestroy(); });
-    routines_.stopOwnedBy(c);
-    delayed_.cancel(c);
+    if (c.hadRoutines_) routines_.stopOwnedBy(c);
+    if (c.hadDelayedCalls_) delayed_.cancel(c);
     for (auto& m : modules_) m->componentDestroyed(c);
 }
 

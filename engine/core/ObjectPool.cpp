@@ -17,16 +17,7 @@ namespace mr {
 
 namespace {
 
-// What precedes every block: kAlignment bytes, so the object after it keeps that alignment.
-struct alignas(ObjectPool::kAlignment) BlockHeader {
-    ObjectPool* pool;  // null: from the heap
-    std::uint32_t classIndex;
-};
-static_assert(sizeof(BlockHeader) == ObjectPool::kAlignment);
-
 constexpr std::size_t classBytes(std::size_t classIndex) { return (classIndex + 1) * ObjectPool::kAlignment; }
-
-BlockHeader* headerOf(void* block) { return static_cast<BlockHeader*>(block) - 1; }
 
 }  // namespace
 
@@ -45,7 +36,7 @@ void ObjectPool::close() noexcept {
 }
 
 void* ObjectPool::allocate(std::size_t size) {
-    const std::size_t total = size + sizeof(BlockHeader);
+    const std::size_t total = size + sizeof(Header);
     if (total > kLargestPooled) return allocateUnpooled(size);
     const std::size_t classIndex = (total - 1) / kAlignment;
     void* raw;
@@ -56,7 +47,7 @@ void* ObjectPool::allocate(std::size_t size) {
     } else {
         raw = carve(classIndex);
     }
-    auto* header = static_cast<BlockHeader*>(raw);
+    auto* header = static_cast<Header*>(raw);
     header->pool = this;
     header->classIndex = static_cast<std::uint32_t>(classIndex);
     ++blocksOut_;
@@ -81,29 +72,16 @@ void* ObjectPool::carve(std::size_t classIndex) {
 }
 
 void* ObjectPool::allocateUnpooled(std::size_t size) {
-    auto* header = static_cast<BlockHeader*>(::operator new(size + sizeof(BlockHeader)));
+    auto* header = static_cast<Header*>(::operator new(size + sizeof(Header)));
     header->pool = nullptr;
     header->classIndex = 0;
     return header + 1;
 }
 
-void ObjectPool::release(void* block) noexcept {
-    if (!block) return;
-    BlockHeader* header = headerOf(block);
-    if (ObjectPool* pool = header->pool) {
-        pool->giveBack(header, header->classIndex);
-    } else {
-        ::operator delete(header);
-    }
-}
+void ObjectPool::releaseUnpooled(Header* header) noexcept { ::operator delete(header); }
 
-void ObjectPool::giveBack(void* header, std::uint32_t classIndex) noexcept {
-    auto* block = static_cast<FreeBlock*>(header);
-    block->next = free_[classIndex];
-    free_[classIndex] = block;
-    MR_POOL_POISON(block, classBytes(classIndex));
-    --blocksOut_;
-    if (closed_ && blocksOut_ == 0) delete this;
-}
+#if defined(__SANITIZE_ADDRESS__)
+void ObjectPool::poison(FreeBlock* block, std::uint32_t classIndex) noexcept { MR_POOL_POISON(block, classBytes(classIndex)); }
+#endif
 
 }  // namespace mr

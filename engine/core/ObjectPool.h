@@ -10,6 +10,7 @@
 // frees its memory once the last of its blocks is back. One thread at a time, like the engine.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace mr {
@@ -30,8 +31,17 @@ public:
     void* allocate(std::size_t size);
     // The same from the heap, for objects made outside an engine (`new`, `std::make_unique`).
     static void* allocateUnpooled(std::size_t size);
-    // Gives back a block from allocate() or allocateUnpooled(); null is ignored.
-    static void release(void* block) noexcept;
+    // Gives back a block from allocate() or allocateUnpooled(); null is ignored. Inline: a
+    // scene's unload gives back every block of it.
+    static void release(void* block) noexcept {
+        if (!block) return;
+        Header* header = static_cast<Header*>(block) - 1;
+        if (ObjectPool* pool = header->pool) {
+            pool->giveBack(header, header->classIndex);
+        } else {
+            releaseUnpooled(header);
+        }
+    }
 
     // Blocks handed out and not yet given back.
     std::size_t blocksOut() const { return blocksOut_; }
@@ -43,6 +53,12 @@ private:
     ObjectPool() = default;
     ~ObjectPool();
 
+    // What precedes every block: kAlignment bytes, so the object after it keeps that alignment.
+    struct alignas(kAlignment) Header {
+        ObjectPool* pool;  // null: from the heap
+        std::uint32_t classIndex;
+    };
+    static_assert(sizeof(Header) == kAlignment);
     struct FreeBlock {
         FreeBlock* next;
     };
@@ -50,7 +66,20 @@ private:
     static constexpr std::size_t kSlabBytes = 64 * 1024;
 
     void* carve(std::size_t classIndex);
-    void giveBack(void* header, std::uint32_t classIndex) noexcept;
+    void giveBack(Header* header, std::uint32_t classIndex) noexcept {
+        auto* block = reinterpret_cast<FreeBlock*>(header);
+        block->next = free_[classIndex];
+        free_[classIndex] = block;
+        poison(block, classIndex);
+        if (--blocksOut_ == 0 && closed_) delete this;
+    }
+    static void releaseUnpooled(Header* header) noexcept;
+    // Marks a free block unusable for AddressSanitizer; nothing in other builds.
+#if defined(__SANITIZE_ADDRESS__)
+    static void poison(FreeBlock* block, std::uint32_t classIndex) noexcept;
+#else
+    static void poison(FreeBlock*, std::uint32_t) noexcept {}
+#endif
 
     FreeBlock* free_[kClassCount] = {};
     std::vector<void*> slabs_;
@@ -59,6 +88,33 @@ private:
     std::size_t blocksOut_ = 0;
     bool closed_ = false;
 };
+
+// An allocator for standard containers that takes its memory from a pool. Any of them can give
+// back any block (the block's header names its pool), so they all compare equal.
+template <class T>
+class PoolAllocator {
+public:
+    using value_type = T;
+    using is_always_equal = std::true_type;
+    static_assert(alignof(T) <= ObjectPool::kAlignment);
+
+    explicit PoolAllocator(ObjectPool& pool) noexcept : pool_(&pool) {}
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& other) noexcept : pool_(other.pool_) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(pool_->allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) noexcept { ObjectPool::release(p); }
+
+    friend bool operator==(const PoolAllocator&, const PoolAllocator&) noexcept { return true; }
+
+private:
+    template <class U>
+    friend class PoolAllocator;
+    ObjectPool* pool_;
+};
+
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
 
 // Owns an engine's pool: closes it on destruction.
 class ObjectPoolHandle {
