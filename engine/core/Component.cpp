@@ -44,6 +44,8 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return engine().routines().start(*this, std::move(routine));
 }
 
+void EngineModule::noteHeld(Component& component) { component.heldByModule_ = true; }
+
 void Component::StopCoroutine(const RoutineHandle& handle) { engine().routines().stop(handle); }
 void Component::StopAllCoroutines() { engine().routines().stopOwnedBy(*this); }
 

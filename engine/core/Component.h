@@ -91,6 +91,7 @@ private:
     friend class Engine;
     friend class RoutineScheduler;
     friend class DelayedCalls;
+    friend class EngineModule;
 
     GameObject* owner_ = nullptr;
     LifeTokenSlot life_;
@@ -104,6 +105,7 @@ private:
     // components that never had either asks neither list.
     bool hadRoutines_ = false;
     bool hadDelayedCalls_ = false;
+    bool heldByModule_ = false;  // see EngineModule::noteHeld
     unsigned frameHooks_ = 7u;  // FrameHook bits of its registered type; all for unregistered types
     unsigned triggerHooks_ = 7u;  // TriggerHook bits, the same way
 };

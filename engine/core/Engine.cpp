@@ -47,6 +47,7 @@ Engine::~Engine() {
     routines_.stopAll();
     objects_.clear();
     moduleLookups_.clear();
+    destroyListeners_.clear();
     modules_.clear();
 }
 
@@ -194,6 +195,10 @@ void Engine::runStep(FramePhase phase) {
 }
 
 void Engine::orderModules() {
+    destroyListeners_.clear();
+    for (const auto& m : modules_) {
+        if (!m->hearsOnlyOfHeld()) destroyListeners_.push_back(m.get());
+    }
     const std::vector<FrameStep>& table = frameTable();
     std::vector<const EngineModule*> named;
     for (auto& list : phaseModules_) list.clear();

@@ -222,6 +222,9 @@ private:
     mutable std::vector<ModuleLookup> moduleLookups_;
     // After the modules, so it goes before them: what it holds may still talk to a module.
     EngineSlots slots_;
+    // The modules told of every destroyed component, in the order of modules_; those that hear
+    // only of what they held are told only when the component is marked so (EngineModule.h).
+    std::vector<EngineModule*> destroyListeners_;
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::array<std::vector<EngineModule*>, kFramePhaseCount> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;

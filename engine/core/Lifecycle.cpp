@@ -115,7 +115,11 @@ void Engine::finalizeComponent(Component& c) {
     if (c.awakened_) guardHook(c, "OnDestroy", [&] { c.OnDestroy(); });
     if (c.hadRoutines_) routines_.stopOwnedBy(c);
     if (c.hadDelayedCalls_) delayed_.cancel(c);
-    for (auto& m : modules_) m->componentDestroyed(c);
+    if (c.heldByModule_) {
+        for (auto& m : modules_) m->componentDestroyed(c);
+    } else {
+        for (EngineModule* m : destroyListeners_) m->componentDestroyed(c);
+    }
 }
 
 void Engine::destroyTree(GameObject& o) {
