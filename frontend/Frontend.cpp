@@ -6,6 +6,7 @@
 #include "frontend/DebugRenderer.h"
 #include "frontend/FrameTarget.h"
 #include "frontend/InputBridge.h"
+#include "frontend/RasterThreads.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/ViewStretch.h"
@@ -74,6 +75,7 @@ std::unique_ptr<Frontend> Frontend::open(Engine& engine, const FrontendOptions& 
     if (!f->stretch_->ready()) return nullptr;
     f->ui_ = std::make_unique<UiRenderer>(engine.log());
     f->input_ = std::make_unique<InputBridge>(engine);
+    if (software && options.spreadRasterThreads) spreadRasterThreads(engine.log());
     engine.log().info("render: window open on " + f->window_->driverName() + " (" + renderer + "), frame " +
                       std::to_string(size.x) + "x" + std::to_string(size.y) + ", " + std::to_string(f->samples_) +
                       " samples, 3D view at " + std::to_string(static_cast<int>(std::lround(scale * 100.0f))) + " %" +

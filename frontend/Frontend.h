@@ -43,6 +43,10 @@ struct FrontendOptions {
     // above 0: the 3D view gets at most this many pixels, whatever the frame's size (its render
     // scale follows the frame, 0.25 to 1). Takes the place of `renderScale`.
     int softwareViewPixels = 0;
+    // When the driver draws in software: pin its raster threads one to a CPU if it has no spare
+    // CPU (see frontend/RasterThreads.h). Changes the threads of the whole process, so it is for
+    // the player's window, not for tests that share a process.
+    bool spreadRasterThreads = false;
     bool debugView = false;
 };
 

@@ -15,12 +15,13 @@ constexpr int kSoftwareViewWidth = 360;
 constexpr int kSoftwareViewHeight = 640;
 constexpr int kSoftwareViewPixels = kSoftwareViewWidth * kSoftwareViewHeight;
 
-// A visible, resizable window; when drawing in software, no multisampling and a 3D view of at
-// most kSoftwareViewPixels, to keep the frame rate.
+// A visible, resizable window; when drawing in software, no multisampling, a 3D view of at
+// most kSoftwareViewPixels and the raster threads spread over the CPUs, to keep the frame rate.
 inline FrontendOptions defaultPlayFrontend() {
     FrontendOptions options;
     options.softwareSamples = 0;
     options.softwareViewPixels = kSoftwareViewPixels;
+    options.spreadRasterThreads = true;
     return options;
 }
 

@@ -5,13 +5,14 @@
 // The engine's own frame (game logic, physics) runs between the timed frames and is not timed.
 //
 //   render_bench [--width W] [--height H] [--samples N] [--render-scale S | --play-default-scale]
-//                [--as-play] [google benchmark flags]
+//                [--as-play [--no-spread-raster-threads]] [google benchmark flags]
 //
 // --render-scale draws the 3D view at S times the frame's resolution (the user interface stays at
 // full resolution); --play-default-scale draws it as `morphrace play` does when no scale is named
 // (on a software renderer, a pixel budget for the view); --as-play draws as `morphrace play` does,
 // into the window itself (no fixed frame size), where a frame needs no off-screen copy unless it
-// is multisampled or scaled.
+// is multisampled or scaled, with a software rasteriser's threads spread over the CPUs as play
+// does (--no-spread-raster-threads leaves them to the system).
 #include "bench/CpuClock.h"
 #include "bench/frontend/BenchLevel.h"
 #include "bench/frontend/GameLevel.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
     const float renderScale = mr::clampRenderScale(static_cast<float>(doubleFlag(argc, argv, "--render-scale", 1.0)));
     const bool asPlay = boolFlag(argc, argv, "--as-play");
     const bool playDefaultScale = boolFlag(argc, argv, "--play-default-scale");
+    const bool keepRasterThreads = boolFlag(argc, argv, "--no-spread-raster-threads");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
@@ -182,6 +184,7 @@ int main(int argc, char** argv) {
     options.window = mr::hiddenWindow("morphrace render bench", {width, height});
     options.window.offscreenWithoutDisplay = true;
     if (!asPlay) options.frameSize = glm::ivec2(width, height);
+    options.spreadRasterThreads = asPlay && !keepRasterThreads && mr::defaultPlayFrontend().spreadRasterThreads;
     options.samples = samples;
     options.renderScale = renderScale;
     if (playDefaultScale) options.softwareViewPixels = mr::defaultPlayFrontend().softwareViewPixels;

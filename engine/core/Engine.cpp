@@ -156,11 +156,6 @@ const std::vector<FrameStep>& frameTable() {
     return table;
 }
 
-void Engine::frame(double realDeltaSeconds) {
-    time_.beginFrame(realDeltaSeconds);
-    for (const FrameStep& step : frameTable()) runStep(step.phase);
-}
-
 void Engine::runStep(FramePhase phase) {
     const std::vector<EngineModule*>& modules = modulesIn(phase);
     switch (phase) {
@@ -192,6 +187,11 @@ void Engine::runStep(FramePhase phase) {
         for (EngineModule* m : modules) m->endFrame();
         break;
     }
+}
+
+void Engine::frame(double realDeltaSeconds) {
+    time_.beginFrame(realDeltaSeconds);
+    for (const FrameStep& step : frameTable()) runStep(step.phase);
 }
 
 void Engine::orderModules() {

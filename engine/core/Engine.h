@@ -173,7 +173,8 @@ public:
     void refreshActive(GameObject& object);
 
 private:
-    void runStep(FramePhase phase);
+    // Inlined into frame(): a call for each of the thirteen phases cost more than most phases do.
+    [[gnu::always_inline]] inline void runStep(FramePhase phase);
     void orderModules();
     void runPendingStarts();
     void collectLive(std::vector<Component*>& out, FrameHook hook) const;

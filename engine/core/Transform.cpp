@@ -50,28 +50,71 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+namespace {
+
+glm::mat4 composeLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    // translate * rotate * scale written out: in the chain of products each entry is one term
+    // times one, plus terms with a zero factor, so every entry equals what the chain gives.
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return glm::mat4(glm::vec4(r[0] * scale.x, 0.0f), glm::vec4(r[1] * scale.y, 0.0f), glm::vec4(r[2] * scale.z, 0.0f),
+                     glm::vec4(position, 1.0f));
+}
+
+glm::mat4 composeUnder(const glm::mat4& parent, const glm::mat4& local) {
+    // parent * local for matrices whose last row is (0, 0, 0, 1), summed in the order of the full
+    // product: the terms left out are the zeros that last row would add.
+    glm::mat4 world;
+    for (int j = 0; j < 3; ++j) world[j] = parent[0] * local[j][0] + parent[1] * local[j][1] + parent[2] * local[j][2];
+    world[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    return world;
+}
+
+}  // namespace
+
 void Transform::refresh() const {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
     if (const Transform* p = parent()) {
         const World& up = p->world();
-        world_.matrix = up.matrix * local;
-        world_.rotation = glm::normalize(up.rotation * localRotation_);
-        world_.scale = up.scale * localScale_;
+        p->freshBelow_ = true;
+        if (up.identity) {
+            world_.position = localPosition_;
+            world_.rotation = glm::normalize(localRotation_);
+            world_.scale = localScale_;
+        } else {
+            // The last column of composeUnder(parent matrix, local matrix), whose own last column
+            // is (localPosition_, 1).
+            const glm::mat4& m = p->localToWorldMatrix();
+            world_.position = glm::vec3(m[0] * localPosition_.x + m[1] * localPosition_.y + m[2] * localPosition_.z + m[3]);
+            world_.rotation = glm::normalize(up.rotation * localRotation_);
+            world_.scale = up.scale * localScale_;
+        }
+        world_.identity = up.identity && localIsIdentity();
     } else {
-        world_.matrix = local;
+        world_.position = localPosition_;
         world_.rotation = localRotation_;
         world_.scale = localScale_;
+        world_.identity = localIsIdentity();
     }
+    matrixValid_ = false;
     inverseValid_ = false;
     stale_ = false;
+}
+
+void Transform::composeMatrix() const {
+    world();  // brings the pose, and the parent's, up to date first
+    const glm::mat4 local = composeLocal(localPosition_, localRotation_, localScale_);
+    const Transform* p = parent();
+    world_.matrix = p && !p->world().identity ? composeUnder(p->localToWorldMatrix(), local) : local;
+    matrixValid_ = true;
 }
 
 void Transform::changed() {
     if (stale_) return;
     stale_ = true;
+    matrixValid_ = false;
     ++changes_;
     if (watcher_) watcher_->transformChanged(*this);
+    if (!freshBelow_) return;
+    freshBelow_ = false;
     for (GameObject* child : owner_.children()) child->transform().changed();
 }
 
@@ -86,12 +129,12 @@ void Transform::parentChanged() {
 }
 
 void Transform::setRotation(const glm::quat& world) {
-    const Transform* p = parent();
+    const Transform* p = placingParent();
     setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-    const Transform* p = parent();
+    const Transform* p = placingParent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
     changed();
 }

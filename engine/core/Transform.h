@@ -54,7 +54,7 @@ public:
     glm::vec3 localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
     void setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(quatFromEulerDegrees(e)); }
 
-    glm::vec3 position() const { return glm::vec3(world().matrix[3]); }
+    glm::vec3 position() const { return world().position; }
     void setPosition(const glm::vec3& world);
     const glm::quat& rotation() const { return world().rotation; }
     void setRotation(const glm::quat& world);
@@ -66,7 +66,10 @@ public:
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-    const glm::mat4& localToWorldMatrix() const { return world().matrix; }
+    const glm::mat4& localToWorldMatrix() const {
+        if (!matrixValid_) composeMatrix();
+        return world_.matrix;
+    }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
@@ -87,10 +90,16 @@ public:
     TransformWatcher* watcher() const { return watcher_; }
 
 private:
+    // Position, rotation and scale come with every refresh; the matrix is composed on first need
+    // after one (a follow camera and a body's write-back read only the pose).
     struct World {
         glm::mat4 matrix{1.0f};
+        glm::vec3 position{0.0f};  // the matrix's last column, without composing the matrix
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
+        // Exactly no move, turn or scale: what lies below is placed by its local values alone, and
+        // the products with this pose are skipped (they would give the same values).
+        bool identity = false;
     };
 
     const World& world() const {
@@ -98,9 +107,18 @@ private:
         return world_;
     }
     void refresh() const;
+    void composeMatrix() const;
+    bool localIsIdentity() const {
+        return localPosition_ == glm::vec3(0.0f) && localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale_ == glm::vec3(1.0f);
+    }
+    // The parent, if it has a pose that is not the identity (brought up to date).
+    const Transform* placingParent() const {
+        const Transform* p = parent();
+        return p && !p->world().identity ? p : nullptr;
+    }
     const glm::mat4& worldToLocal() const;
     // Marks this transform and everything below it stale. A stale transform's descendants are
-    // all stale already, so the walk stops there.
+    // all stale already, so the walk stops there, as it does where no child was read since.
     void changed();
     void markLineage();
 
@@ -110,6 +128,10 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable World world_;
     mutable bool stale_ = true;
+    mutable bool matrixValid_ = false;
+    // Set when a child brings itself up to date from this transform: only then can a change here
+    // find a child that is not stale already, so only then does it walk the children.
+    mutable bool freshBelow_ = false;
     // The inverse of world_.matrix, made on first need after each refresh: a body's write-back
     // and a follow camera set a child's world position every step.
     mutable glm::mat4 inverse_{1.0f};

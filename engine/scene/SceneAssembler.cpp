@@ -48,7 +48,7 @@ void SceneAssembler::assemble(const SceneDef& def, const std::string& fileLabel)
 
 void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject* prefabRoot) {
     // Types first, so a bad component fails before this object exists.
-    std::vector<const TypeInfo*> infos;
+    const std::size_t first = types_.size();
     for (const auto& c : def.components) {
         const TypeInfo* info = engine_.types().find(c.type);
         if (!info) {
@@ -56,7 +56,7 @@ void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject
                       def.prefab);
         }
         if (!info->create) failScene(def.path, "component '" + c.type + "'", "a component type that can be created on its own", def.prefab);
-        infos.push_back(info);
+        types_.push_back(info);
     }
 
     GameObject& object = engine_.createObject(def.name, parent);
@@ -68,33 +68,34 @@ void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject
     if (def.transform.scale) t.setLocalScale(*def.transform.scale);
     if (def.active && !*def.active) object.SetActive(false);
 
-    Made made{&def, &object, {}, {}, def.prefabInstance ? &object : prefabRoot};
+    GameObject* root = def.prefabInstance ? &object : prefabRoot;
+    made_.push_back({&def, &object, first, root});
     for (std::size_t i = 0; i < def.components.size(); ++i) {
-        const TypeInfo& type = *infos[i];
+        const TypeInfo& type = *types_[first + i];
         Component* c = object.addComponent(type.createIn ? type.createIn(engine_.objectPool()) : type.create());
         if (def.components[i].enabled && !*def.components[i].enabled) c->setEnabled(false);
-        made.components.push_back(c);
+        components_.push_back(c);
     }
-    made.types = std::move(infos);
-    GameObject* root = made.prefabRoot;
-    made_.push_back(std::move(made));
     for (const auto& child : def.children) create(child, &object, root);
 }
 
 void SceneAssembler::writeFields(const Made& made) {
     SceneObjectRefs refs(engine_, roots_);
     refs.setBase(made.prefabRoot);
-    for (std::size_t i = 0; i < made.components.size(); ++i) {
+    for (std::size_t i = 0; i < made.def->components.size(); ++i) {
         const ComponentDef& c = made.def->components[i];
-        const TypeInfo& info = *made.types[i];
-        for (const auto& [name, value] : c.fields.items()) {
+        const TypeInfo& info = *types_[made.firstComponent + i];
+        Component* component = components_[made.firstComponent + i];
+        // Iterators rather than items(): its proxies build a key text for every step.
+        for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
+            const std::string& name = it.key();
             const FieldInfo* field = info.field(name);
             if (!field) {
                 failScene(made.def->path, "field '" + c.type + "." + name + "'", "one of its fields (" + nameList(info.fields) + ")",
                           made.def->prefab);
             }
             FieldError error;
-            if (!field->write(made.components[i], value, refs, error)) {
+            if (!field->write(component, it.value(), refs, error)) {
                 failScene(made.def->path, "field '" + c.type + "." + name + error.at + "'", error.expected, made.def->prefab);
             }
         }
@@ -108,9 +109,12 @@ void SceneAssembler::writeFields(const Made& made) {
 }
 
 void SceneAssembler::attachBindings(const Made& made) {
-    for (std::size_t i = 0; i < made.components.size(); ++i) {
+    for (std::size_t i = 0; i < made.def->components.size(); ++i) {
         const ComponentDef& c = made.def->components[i];
-        const TypeInfo& info = *made.types[i];
+        // Most components bind nothing, and walking an empty JSON object still builds its
+        // iterators' key texts.
+        if (c.bindings.empty()) continue;
+        const TypeInfo& info = *types_[made.firstComponent + i];
         for (const auto& [eventName, calls] : c.bindings.items()) {
             const std::string where = "binding '" + c.type + "." + eventName;
             const EventInfo* event = info.event(eventName);
@@ -126,7 +130,7 @@ void SceneAssembler::attachBindings(const Made& made) {
 void SceneAssembler::attachCall(const Made& made, std::size_t index, const EventInfo& event, const json& call,
                                 const std::string& where) {
     const ComponentDef& c = made.def->components[index];
-    Component& sourceComponent = *made.components[index];
+    Component& sourceComponent = *components_[made.firstComponent + index];
     const std::string& path = made.def->path;
     const std::string& prefab = made.def->prefab;
     auto fail = [&](const std::string& key, const std::string& expected) {

@@ -27,9 +27,10 @@ private:
     struct Made {
         const ObjectDef* def;
         GameObject* object;
-        std::vector<Component*> components;  // one per ComponentDef
-        std::vector<const TypeInfo*> types;  // the type of each, found once
-        GameObject* prefabRoot;              // where "./" starts; null outside prefabs
+        // Its components, one per ComponentDef, and the type of each (found once), from here on
+        // in components_ and types_: one array for the whole scene rather than two per object.
+        std::size_t firstComponent;
+        GameObject* prefabRoot;  // where "./" starts; null outside prefabs
     };
 
     void create(const ObjectDef& def, GameObject* parent, GameObject* prefabRoot);
@@ -41,6 +42,8 @@ private:
     Engine& engine_;
     std::string file_;
     std::vector<Made> made_;
+    std::vector<Component*> components_;
+    std::vector<const TypeInfo*> types_;
     std::vector<GameObject*> roots_;
 };
 

@@ -38,8 +38,11 @@ PlayerController* controller() {
 int activeFormNumber(const PlayerController& pc) {
     const PlayerStates* current = pc.GetCurrent_Player();
     if (!current || !current->isActiveAndEnabled()) return -1;
-    for (std::size_t i = 0; i < pc.totalPlayer.size(); ++i) {
-        if (pc.totalPlayer[i].get() == current) return static_cast<int>(i);
+    // Only a reference naming the active form can lead to it, so only such a one is asked whether
+    // what it names is alive.
+    const std::vector<WeakRef<PlayerStates>>& forms = pc.totalPlayer;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (forms[i].names(current) && forms[i].get() == current) return static_cast<int>(i);
     }
     return -1;
 }
@@ -129,9 +132,12 @@ void FormButtons::refreshParts() {
     if (structure == partsStructure_ && parts_.size() == buttons.size()) {
         // Nothing was destroyed since the parts were found (that moves the structure count), so
         // a button that names the same object as then is that object, alive.
+        const std::size_t count = buttons.size();
+        const WeakRef<GameObject>* named = buttons.data();
+        const Parts* found = parts_.data();
         std::size_t i = 0;
-        while (i < buttons.size() && buttons[i].names(parts_[i].object)) ++i;
-        if (i == buttons.size()) return;
+        while (i < count && named[i].names(found[i].object)) ++i;
+        if (i == count) return;
     }
     if (structure != partsStructure_ || parts_.size() != buttons.size()) {
         parts_.assign(buttons.size(), Parts{});
