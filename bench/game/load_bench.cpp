@@ -50,6 +50,19 @@ void LevelLoad_GameplayReload(benchmark::State& state) {
     }
 }
 
+// The two timed steps below, each in a function of its own so that an instruction count can
+// take exactly what the benchmark times (`valgrind --tool=callgrind --toggle-collect=...`).
+[[gnu::noinline]] bool openGameplayLevel(mr::Engine& engine, int gameplay) {
+    const bool loaded = engine.loadSceneNow(gameplay);
+    mr::bench::waitForRacer(engine);
+    return loaded;
+}
+
+[[gnu::noinline]] void leaveGameplayLevel(mr::Engine& engine, const std::vector<mr::GameObject*>& roots) {
+    for (mr::GameObject* o : roots) engine.Destroy(*o);
+    engine.runFrame();
+}
+
 // The gameplay scene opened on level `state.range(0)` as the game opens it after a level: the
 // stored level names it, the scene loads over the one before, and its first frames run until
 // the racer stands at the start.
@@ -60,8 +73,7 @@ void LevelLoad_Level(benchmark::State& state) {
     for (auto _ : state) {
         engine->prefs().SetInt(mr::game::constant::unlockLevel, level);
         const double start = cpuSeconds();
-        const bool loaded = engine->loadSceneNow(gameplay);
-        mr::bench::waitForRacer(*engine);
+        const bool loaded = openGameplayLevel(*engine, gameplay);
         state.SetIterationTime(cpuSeconds() - start);
         if (!loaded || mr::game::constant::currentLevel != level) {
             state.SkipWithError("the level did not open");
@@ -87,8 +99,7 @@ void LevelUnload_Level(benchmark::State& state) {
             if (!o->parent() && o->sceneHandle() == handle) roots.push_back(o.get());
         }
         const double start = cpuSeconds();
-        for (mr::GameObject* o : roots) engine->Destroy(*o);
-        engine->runFrame();
+        leaveGameplayLevel(*engine, roots);
         state.SetIterationTime(cpuSeconds() - start);
         if (!loaded || roots.empty()) {
             state.SkipWithError("the level did not open");

@@ -15,6 +15,7 @@ constexpr std::size_t kNameRoom = 64;
 }  // namespace
 
 AudioModule::AudioModule() : backend_(std::make_shared<NullAudioBackend>()), ring_(kEventLimit) {
+    hearOnlyOfHeld();
     for (AudioEvent& e : ring_) {
         e.source.reserve(kNameRoom);
         e.clip.reserve(kNameRoom);
@@ -66,6 +67,7 @@ void AudioModule::track(AudioSource& source) {
         if (ref.get() == &source) return;
     }
     sources_.emplace_back(&source);
+    noteHeld(source);
 }
 
 void AudioModule::afterRoutines(float /*scaledDt*/, float unscaledDt) {

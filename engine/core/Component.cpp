@@ -5,7 +5,7 @@
 
 namespace mr {
 
-Component::Component() : life_(std::make_shared<const char>(0)) {}
+Component::Component() = default;
 
 Component::~Component() = default;
 
@@ -43,6 +43,8 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     }
     return engine().routines().start(*this, std::move(routine));
 }
+
+void EngineModule::noteHeld(Component& component) { component.heldByModule_ = true; }
 
 void Component::StopCoroutine(const RoutineHandle& handle) { engine().routines().stop(handle); }
 void Component::StopAllCoroutines() { engine().routines().stopOwnedBy(*this); }

@@ -1,6 +1,7 @@
 #pragma once
 // A piece of behaviour or data attached to a GameObject. The engine calls the lifecycle hooks at
 // fixed moments of the frame (see Engine::frame for the order).
+#include "engine/core/ObjectPool.h"
 #include "engine/core/WeakRef.h"
 
 #include <string>
@@ -24,6 +25,16 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    // In an engine's pool (GameObject::AddComponent, the scene assembler) or, made any other
+    // way, on the heap; either way a delete gives the block back where it came from.
+    static void* operator new(std::size_t size, ObjectPool& pool) { return pool.allocate(size); }
+    static void operator delete(void* block, ObjectPool&) noexcept { ObjectPool::release(block); }
+    static void* operator new(std::size_t size) { return ObjectPool::allocateUnpooled(size); }
+    static void operator delete(void* block) noexcept { ObjectPool::release(block); }
+    // Blocks are aligned to ObjectPool::kAlignment: a component that needs more does not compile.
+    static void* operator new(std::size_t, std::align_val_t) = delete;
+    static void* operator new(std::size_t, std::align_val_t, ObjectPool&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -53,7 +64,7 @@ public:
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
 
-    const LifeToken& lifeToken() const { return life_; }
+    const LifeToken& lifeToken() const { return life_.get(); }
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
     // TriggerHook bits (engine/reflect/TypeRegistry.h) of the hooks its type overrides; all of
@@ -78,15 +89,23 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RoutineScheduler;
+    friend class DelayedCalls;
+    friend class EngineModule;
 
     GameObject* owner_ = nullptr;
-    LifeToken life_;
+    LifeTokenSlot life_;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
     bool destroyRequested_ = false;
+    // Set for good once a routine or a delayed call names it, so that destroying one of the many
+    // components that never had either asks neither list.
+    bool hadRoutines_ = false;
+    bool hadDelayedCalls_ = false;
+    bool heldByModule_ = false;  // see EngineModule::noteHeld
     unsigned frameHooks_ = 7u;  // FrameHook bits of its registered type; all for unregistered types
     unsigned triggerHooks_ = 7u;  // TriggerHook bits, the same way
 };

@@ -19,6 +19,7 @@ bool DelayedCalls::schedule(Component& target, std::string_view method, float de
                    target.gameObject().name() + " has no handler '" + std::string(method) + "' without arguments");
         return false;
     }
+    target.hadDelayedCalls_ = true;
     calls_.push_back(Call{WeakRef<Component>(&target), &target, handler,
                           time_.time() + std::max(0.0f, delaySeconds), seq_++, false});
     return true;

@@ -47,6 +47,7 @@ Engine::~Engine() {
     routines_.stopAll();
     objects_.clear();
     moduleLookups_.clear();
+    destroyListeners_.clear();
     modules_.clear();
 }
 
@@ -55,7 +56,8 @@ void Engine::setPreferences(std::unique_ptr<Preferences> prefs) {
 }
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    std::unique_ptr<GameObject> made(new (*pool_) GameObject(*this, std::move(name)));
+    objects_.push_back(std::move(made));
     GameObject& o = *objects_.back();
     if (building_) {
         o.sceneHandle_ = buildingHandle_;
@@ -193,6 +195,10 @@ void Engine::frame(double realDeltaSeconds) {
 }
 
 void Engine::orderModules() {
+    destroyListeners_.clear();
+    for (const auto& m : modules_) {
+        if (!m->hearsOnlyOfHeld()) destroyListeners_.push_back(m.get());
+    }
     const std::vector<FrameStep>& table = frameTable();
     std::vector<const EngineModule*> named;
     for (auto& list : phaseModules_) list.clear();
@@ -219,8 +225,9 @@ void Engine::orderModules() {
 void Engine::runPendingStarts() {
     while (!startQueue_.empty()) {
         startScratch_.swap(startQueue_);
-        for (auto& ref : startScratch_) {
-            Component* c = ref.get();
+        // By index and read afresh: a Start that loads a scene finalizes components still here.
+        for (std::size_t i = 0; i < startScratch_.size(); ++i) {
+            Component* c = startScratch_[i];
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->enabled_ || c->destroyRequested_ || !c->owner_->activeInHierarchy_) continue;

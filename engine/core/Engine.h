@@ -8,6 +8,7 @@
 #include "engine/core/FrameTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/RandomSource.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scenes.h"
@@ -56,6 +57,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     Log& log() { return log_; }
+    // Where its objects and components live (ObjectPool.h).
+    ObjectPool& objectPool() { return *pool_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     RandomSource& random() { return random_; }
@@ -194,6 +197,8 @@ private:
     void unloadScene(int handle);
     void removeDeadObjects();
 
+    // First, so it goes last: everything below may hold objects or components it gave memory to.
+    ObjectPoolHandle pool_;
     Log log_;
     Time time_;
     RandomSource random_;
@@ -218,12 +223,19 @@ private:
     mutable std::vector<ModuleLookup> moduleLookups_;
     // After the modules, so it goes before them: what it holds may still talk to a module.
     EngineSlots slots_;
+    // The modules told of every destroyed component, in the order of modules_; those that hear
+    // only of what they held are told only when the component is marked so (EngineModule.h).
+    std::vector<EngineModule*> destroyListeners_;
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::array<std::vector<EngineModule*>, kFramePhaseCount> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> deadScratch_;  // removeDeadObjects' list, kept for its capacity
 
-    std::vector<WeakRef<Component>> startQueue_;
-    std::vector<WeakRef<Component>> startScratch_;
+    // Components waiting for Start. A component destroyed before its turn is taken out by
+    // finalizeComponent (every destroyed component passes there before it is deleted), so the
+    // queue holds plain pointers and watching a component costs nothing until then.
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> startScratch_;
     // By frame hook (FixedUpdate, Update, LateUpdate: see hookSlot), the components of
     // objects_ that have it, in object and component order: the passes skip the many that have
     // none (model parts, UI). Rebuilt after a component is added or removed or objects are.

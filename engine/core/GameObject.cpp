@@ -7,9 +7,15 @@
 namespace mr {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(*this), life_(std::make_shared<const char>(0)) {}
+    : engine_(engine),
+      name_(std::move(name)),
+      transform_(*this),
+      children_(PoolAllocator<GameObject*>(engine.objectPool())),
+      components_(PoolAllocator<std::unique_ptr<Component>>(engine.objectPool())) {}
 
 GameObject::~GameObject() = default;
+
+ObjectPool& GameObject::componentPool() const { return engine_.objectPool(); }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

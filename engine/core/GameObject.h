@@ -23,6 +23,12 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // In the engine's pool (Engine::createObject) or, made any other way, on the heap.
+    static void* operator new(std::size_t size, ObjectPool& pool) { return pool.allocate(size); }
+    static void operator delete(void* block, ObjectPool&) noexcept { ObjectPool::release(block); }
+    static void* operator new(std::size_t size) { return ObjectPool::allocateUnpooled(size); }
+    static void operator delete(void* block) noexcept { ObjectPool::release(block); }
+
     Engine& engine() const { return engine_; }
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -38,7 +44,7 @@ public:
     const Transform& transform() const { return transform_; }
 
     GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    const PoolVector<GameObject*>& children() const { return children_; }
     // Re-parents this object; with worldPositionStays its world pose is kept.
     void setParent(GameObject* parent, bool worldPositionStays = true);
     GameObject* root();
@@ -53,7 +59,8 @@ public:
     Component* addComponent(std::unique_ptr<Component> component);
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        std::unique_ptr<T> made(new (componentPool()) T(std::forward<Args>(args)...));
+        return static_cast<T*>(addComponent(std::move(made)));
     }
     template <class T>
     T* GetComponent() const {
@@ -87,12 +94,14 @@ public:
         for (GameObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
     }
     Component* componentByTypeName(std::string_view typeName) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    const LifeToken& lifeToken() const { return life_; }
+    const LifeToken& lifeToken() const { return life_.get(); }
 
 private:
     friend class Engine;
+
+    ObjectPool& componentPool() const;
 
     Engine& engine_;
     std::string name_;
@@ -104,9 +113,11 @@ private:
     int sceneHandle_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    LifeToken life_;
+    // In the engine's pool, like the object: most objects hold one component, some a few
+    // children, and a buffer from the heap would be one more malloc and free each.
+    PoolVector<GameObject*> children_;
+    PoolVector<std::unique_ptr<Component>> components_;
+    LifeTokenSlot life_;
 };
 
 // True while `object` exists and it and all its parents are active.

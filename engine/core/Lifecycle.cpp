@@ -107,11 +107,19 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::finalizeComponent(Component& c) {
+    if (c.startQueued_) {
+        c.startQueued_ = false;
+        for (auto* queue : {&startQueue_, &startScratch_}) std::replace(queue->begin(), queue->end(), &c, static_cast<Component*>(nullptr));
+    }
     disableHooks(c);
     if (c.awakened_) guardHook(c, "OnDestroy", [&] { c.OnDestroy(); });
-    routines_.stopOwnedBy(c);
-    delayed_.cancel(c);
-    for (auto& m : modules_) m->componentDestroyed(c);
+    if (c.hadRoutines_) routines_.stopOwnedBy(c);
+    if (c.hadDelayedCalls_) delayed_.cancel(c);
+    if (c.heldByModule_) {
+        for (auto& m : modules_) m->componentDestroyed(c);
+    } else {
+        for (EngineModule* m : destroyListeners_) m->componentDestroyed(c);
+    }
 }
 
 void Engine::destroyTree(GameObject& o) {
@@ -157,21 +165,34 @@ void Engine::processDestroyQueue() {
 }
 
 void Engine::removeDeadObjects() {
-    // Tokens expire before the objects go, so weak references see the destruction.
+    // The dead leave objects_ in order and wait in a list kept between calls: a scene's worth of
+    // temporary buffer, freed again at once, is a block so large that freeing it makes the heap
+    // sort every small block freed before it.
     std::vector<std::unique_ptr<GameObject>> dead;
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                      [](const auto& o) { return !(o->destroyRequested_ && !o->live_); });
-    std::move(keep, objects_.end(), std::back_inserter(dead));
-    objects_.erase(keep, objects_.end());
-    if (!dead.empty()) {
-        hookedStale_ = true;
-        ++liveChanges_;
+    dead.swap(deadScratch_);
+    auto kept = objects_.begin();
+    for (auto& o : objects_) {
+        if (o->destroyRequested_ && !o->live_) {
+            dead.push_back(std::move(o));
+        } else {
+            if (&*kept != &o) *kept = std::move(o);
+            ++kept;
+        }
     }
+    if (dead.empty()) {
+        deadScratch_.swap(dead);
+        return;
+    }
+    objects_.erase(kept, objects_.end());
+    hookedStale_ = true;
+    ++liveChanges_;
+    // Tokens expire before the objects go, so weak references see the destruction.
     for (auto& o : dead) {
-        o->life_.reset();
-        for (auto& c : o->components_) c->life_.reset();
+        o->life_.end();
+        for (auto& c : o->components_) c->life_.end();
     }
     dead.clear();
+    if (deadScratch_.capacity() < dead.capacity()) deadScratch_.swap(dead);
 }
 
 }  // namespace mr

@@ -19,6 +19,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     if (!h) return {};
     h.promise().time = &time_;
     const std::uint64_t id = nextId_++;
+    owner.hadRoutines_ = true;
     entries_.push_back(Entry{id, h, &owner, WeakRef<Component>(&owner), false});
     ++ticking_;
     resume(entries_.back());
@@ -51,10 +52,11 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::stopOwnedBy(const Component& owner) {
+    bool stopped = false;
     for (auto& e : entries_) {
-        if (e.owner == &owner) e.dead = true;
+        if (e.owner == &owner && !e.dead) e.dead = stopped = true;
     }
-    if (ticking_ == 0) sweep();
+    if (stopped && ticking_ == 0) sweep();
 }
 
 void RoutineScheduler::stopOwnedBy(const GameObject& owner) {

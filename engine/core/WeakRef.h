@@ -9,6 +9,29 @@ namespace mr {
 // Every GameObject and Component holds a life token; a WeakRef watches it.
 using LifeToken = std::shared_ptr<const char>;
 
+// Where a GameObject or Component keeps its life token. The token is made when the first
+// reference asks for it (on the main thread, like every other use of objects and components):
+// most of a level's objects are never watched, and a token costs an allocation when they are
+// made and another free when they go. Once ended, it stays expired.
+class LifeTokenSlot {
+public:
+    const LifeToken& get() const {
+        if (!token_ && !ended_) make();
+        return token_;
+    }
+    // Expires every reference taken so far and every one taken from now on.
+    void end() noexcept {
+        token_.reset();
+        ended_ = true;
+    }
+
+private:
+    void make() const;
+
+    mutable LifeToken token_;
+    bool ended_ = false;
+};
+
 template <class T>
 class WeakRef {
 public:

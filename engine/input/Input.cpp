@@ -53,7 +53,8 @@ int find(std::string_view name, const auto& names) {
 
 }  // namespace
 
-Input::Input(Engine& engine) : engine_(engine) {}
+// It keeps no component, so it needs to hear of none destroyed.
+Input::Input(Engine& engine) : engine_(engine) { hearOnlyOfHeld(); }
 
 bool Input::isKeyName(std::string_view key) { return keyNumber(key) >= 0; }
 bool Input::isButtonName(std::string_view button) { return find(button, kButtonNames) >= 0; }

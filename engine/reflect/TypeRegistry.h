@@ -41,6 +41,7 @@ namespace mr {
 
 class Collider;
 class Component;
+class ObjectPool;
 
 enum class ArgKind { None, Int, Float, Bool, String };
 std::string_view toString(ArgKind kind);
@@ -67,6 +68,7 @@ struct TypeInfo {
     unsigned triggerHooks = kAllTriggerHooks;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    std::unique_ptr<Component> (*createIn)(ObjectPool& pool) = nullptr;  // the same in an engine's pool
     std::vector<HandlerInfo> handlers;
     std::vector<FieldInfo> fields;
     std::vector<EventInfo> events;
@@ -207,6 +209,7 @@ public:
         info->triggerHooks = triggerHooksOf<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            info->createIn = [](ObjectPool& pool) { return std::unique_ptr<Component>(new (pool) T()); };
         }
         TypeBuilder<T> builder(*info);
         T::describe(builder);

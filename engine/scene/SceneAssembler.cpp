@@ -71,7 +71,8 @@ void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject
     GameObject* root = def.prefabInstance ? &object : prefabRoot;
     made_.push_back({&def, &object, first, root});
     for (std::size_t i = 0; i < def.components.size(); ++i) {
-        Component* c = object.addComponent(types_[first + i]->create());
+        const TypeInfo& type = *types_[first + i];
+        Component* c = object.addComponent(type.createIn ? type.createIn(engine_.objectPool()) : type.create());
         if (def.components[i].enabled && !*def.components[i].enabled) c->setEnabled(false);
         components_.push_back(c);
     }

@@ -21,6 +21,7 @@ public:
         s.link = lane;
         s.owner = owner;
         ++live_;
+        ownerBits_ |= ownerBit(owner);
         return TweenId{index, s.generation};
     }
 
@@ -31,7 +32,7 @@ public:
         ++s.generation;
         s.link = freeHead_;
         freeHead_ = slot;
-        --live_;
+        if (--live_ == 0) ownerBits_ = 0;
     }
 
     bool isLive(TweenId id) const noexcept {
@@ -40,6 +41,9 @@ public:
     std::uint32_t lane(std::uint32_t slot) const noexcept { return slots_[slot].link; }
     const void* owner(std::uint32_t slot) const noexcept { return slots_[slot].owner; }
     std::size_t liveCount() const noexcept { return live_; }
+    // False when no live tween has `owner`; true when one may have (a destroyed component asks
+    // first, and nearly none ever owned a tween).
+    bool mayOwn(const void* owner) const noexcept { return (ownerBits_ & ownerBit(owner)) != 0; }
 
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -50,10 +54,16 @@ private:
         std::uint32_t link = kNone;    // the tween's lane while live, the next free slot while free
     };
     [[gnu::noinline]] void grow();
+    // One of 64 bits, by the owner's address: the owners of the live tweens set theirs, and the
+    // bits clear when the last tween ends.
+    static std::uint64_t ownerBit(const void* owner) noexcept {
+        return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(owner) * 0x9E3779B97F4A7C15u) >> 58);
+    }
 
     std::vector<Slot> slots_;
     std::uint32_t freeHead_ = kNone;
     std::size_t live_ = 0;
+    std::uint64_t ownerBits_ = 0;
 };
 
 }  // namespace mr

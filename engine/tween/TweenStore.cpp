@@ -10,8 +10,7 @@ bool TweenStore::kill(TweenId id) noexcept {
     return lanes_[slots_.lane(id.slot)]->kill(id.slot);
 }
 
-std::size_t TweenStore::killOwner(const void* owner) noexcept {
-    if (owner == nullptr) return 0;
+std::size_t TweenStore::killOwnerInLanes(const void* owner) noexcept {
     std::size_t killed = 0;
     for (const auto& lane : lanes_) killed += lane->killOwner(owner);
     return killed;

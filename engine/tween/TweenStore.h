@@ -56,7 +56,11 @@ public:
     // Stops a tween where it is: no further writes, no final write. False if it was not active.
     bool kill(TweenId id) noexcept;
     // Stops every tween given `owner` (see TweenOptions::owner); returns how many. nullptr: none.
-    std::size_t killOwner(const void* owner) noexcept;
+    std::size_t killOwner(const void* owner) noexcept {
+        // Every destroyed component asks, and nearly none owns a tween: answer those here.
+        if (owner == nullptr || !slots_.mayOwn(owner)) return 0;
+        return killOwnerInLanes(owner);
+    }
     void killAll() noexcept;
 
     bool isActive(TweenId id) const noexcept { return slots_.isLive(id); }
@@ -68,6 +72,7 @@ public:
     void update(float scaledDeltaTime);
 
 private:
+    std::size_t killOwnerInLanes(const void* owner) noexcept;
     template <class Lane>
     Lane& laneFor(std::uint32_t& index);
     // Out of line: the miss path would otherwise weigh on every start.

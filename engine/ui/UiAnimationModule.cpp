@@ -10,6 +10,7 @@ void UiAnimationModule::track(Animator& animator) {
     if (animator.registered_) return;
     animator.registered_ = true;
     tracked_.emplace_back(&animator);
+    noteHeld(animator);
 }
 
 void UiAnimationModule::afterRoutines(float scaledDt, float unscaledDt) {

@@ -12,6 +12,7 @@ class Animator;
 
 class UiAnimationModule final : public EngineModule {
 public:
+    UiAnimationModule() { hearOnlyOfHeld(); }
     std::string_view name() const override { return "animators"; }
     // Called by an animator when it is enabled.
     void track(Animator& animator);

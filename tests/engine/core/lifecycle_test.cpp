@@ -1,8 +1,14 @@
-// Lifecycle order of components across scene loads, activation, enabling and destruction.
-#include "tests/support/Spy.h"
+// Lifecycle order of components across scene loads, activation, enabling and destruction; the
+// memory objects and components live in; which modules hear of a destroyed component.
+#include "engine/core/ObjectPool.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Spy.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace mr::test {
 namespace {
@@ -36,8 +42,7 @@ const std::vector<LifecycleCase> kCases = {
          });
          e.frame(0.01);
      },
-     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "D.Awake", "D.OnEnable", "loaded:Test", "A.Start", "B.Start",
-      "D.Start"}},
+     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "D.Awake", "D.OnEnable", "loaded:Test", "A.Start", "B.Start", "D.Start"}},
     {"a child activated under an inactive parent wakes with the parent",
      [](Engine& e, CallLog& calls) {
          GameObject& parent = e.createObject("P");
@@ -103,9 +108,37 @@ const std::vector<LifecycleCase> kCases = {
          calls.push_back("--");
          e.frame(0.001);
      },
-     {"A.Awake", "A.OnEnable", "A.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
-      "C.LateUpdate", "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate", "B.OnDisable", "B.OnDestroy", "--",
-      "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate"}},
+     {"A.Awake",      "A.OnEnable",   "A.Start",  "A.Update", "B.Update",     "C.Update",     "A.LateUpdate",
+      "B.LateUpdate", "C.LateUpdate", "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate", "B.OnDisable",
+      "B.OnDestroy",  "--",           "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate"}},
+    {"a component destroyed while it waits for its first frame never starts",
+     [](Engine& e, CallLog& calls) {
+         addSpy(e.createObject("A"), calls);
+         e.Destroy(addSpy(e.createObject("B"), calls));
+         e.frame(0.001);
+     },
+     {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.OnDisable", "B.OnDestroy"}},
+    {"a Start that loads a scene ends the components still waiting to start, which never start",
+     [](Engine& e, CallLog& calls) {
+         int loads = 0;
+         e.scenes().setBuildList({{"Test", [&calls, &loads](Engine& en) {
+                                       if (loads++ == 0) {
+                                           // Kept across the load it starts, so its own Start returns.
+                                           GameObject& loader = en.createObject("L");
+                                           en.DontDestroyOnLoad(loader);
+                                           addSpy(loader, calls).onHook = [](Spy& self, const std::string& hook) {
+                                               if (hook == "Start") self.engine().loadSceneNow(0);
+                                           };
+                                       }
+                                       addSpy(en.createObject(loads == 1 ? "A" : "A2"), calls);
+                                       addSpy(en.createObject(loads == 1 ? "B" : "B2"), calls);
+                                       return true;
+                                   }}});
+         ASSERT_TRUE(e.loadSceneNow(0));
+         e.frame(0.001);
+     },
+     {"L.Awake", "L.OnEnable", "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "L.Start", "A.OnDisable", "A.OnDestroy", "B.OnDisable",
+      "B.OnDestroy", "A2.Awake", "A2.OnEnable", "B2.Awake", "B2.OnEnable", "A2.Start", "B2.Start"}},
     {"an object never activated is destroyed without hooks",
      [](Engine& e, CallLog& calls) {
          GameObject& o = e.createObject("O");
@@ -249,6 +282,107 @@ TEST(Lifecycle, FrameHooksAreKnownPerTypeIncludingInheritedOverrides) {
     static_assert(frameHooksOf<Inherits>() == kUpdateHook);
     static_assert(frameHooksOf<NoFrameHooks>() == 0u);
     SUCCEED();
+}
+
+}  // namespace
+}  // namespace mr::test
+
+// The engine's object pool hands a destroyed object's memory to the next object of its size: a
+// reference to the old one must stay dead, and blocks must go back to where they came from even
+// when their object outlives the engine.
+namespace mr::test {
+namespace {
+
+TEST(ObjectPool, AFreedBlockIsHandedOutAgainAndLargeOnesComeFromTheHeap) {
+    ObjectPool& pool = ObjectPool::open();
+    void* small = pool.allocate(40);
+    void* large = pool.allocate(ObjectPool::kLargestPooled * 2);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(small) % ObjectPool::kAlignment, 0u);
+    EXPECT_EQ(pool.blocksOut(), 1u) << "a block beyond the largest size class is the heap's";
+    ObjectPool::release(small);
+    EXPECT_EQ(pool.blocksOut(), 0u);
+    EXPECT_EQ(pool.allocate(33), small) << "a size of the same class takes the block just given back";
+    ObjectPool::release(small);
+    ObjectPool::release(large);
+    pool.close();
+}
+
+TEST(ObjectPool, AReferenceToADestroyedObjectNeverReachesTheObjectBuiltInItsMemory) {
+    auto e = makeQuietEngine();
+    GameObject& first = e->createObject("First");
+    Spy& spy = *first.AddComponent<Spy>();
+    const WeakRef<GameObject> objectRef(&first);
+    const WeakRef<Spy> spyRef(&spy);
+    const void* oldObject = &first;
+    const void* oldSpy = &spy;
+    e->Destroy(first);
+    e->frame(0.01);
+
+    GameObject& second = e->createObject("Second");
+    Spy& secondSpy = *second.AddComponent<Spy>();
+    ASSERT_EQ(static_cast<const void*>(&second), oldObject) << "the pool gives the freed block to the next object";
+    ASSERT_EQ(static_cast<const void*>(&secondSpy), oldSpy);
+    EXPECT_EQ(objectRef.get(), nullptr);
+    EXPECT_EQ(spyRef.get(), nullptr);
+    EXPECT_TRUE(WeakRef<GameObject>(&second)) << "the new object has a token of its own";
+}
+
+TEST(ObjectPool, ComponentsMadeAnyWayGoBackWhereTheyCameFromEvenAfterTheEngine) {
+    std::unique_ptr<Component> outlives;
+    {
+        auto e = makeQuietEngine();
+        CallLog calls;
+        ObjectPool& pool = e->objectPool();
+        const std::size_t before = pool.blocksOut();
+        GameObject& o = e->createObject("Holder");
+        addSpy(o, calls);       // from the heap (std::make_unique)
+        o.AddComponent<Spy>();  // from the pool
+        outlives.reset(new (pool) Spy());
+        EXPECT_GT(pool.blocksOut(), before + 2);
+        e->Destroy(o);
+        e->frame(0.01);
+        EXPECT_EQ(pool.blocksOut(), before + 1) << "only the component held outside is still out";
+    }
+    // The engine is gone: giving the last block back frees the pool (the sanitizers check it).
+    outlives.reset();
+}
+
+}  // namespace
+}  // namespace mr::test
+
+// Every module hears of every destroyed component, except one that hears only of what it held:
+// that one is told of a component only once some module noted holding it.
+namespace mr::test {
+namespace {
+
+class Told : public EngineModule {
+public:
+    explicit Told(bool onlyHeld) {
+        if (onlyHeld) hearOnlyOfHeld();
+    }
+    void hold(Component& c) { noteHeld(c); }
+    void componentDestroyed(Component& c) override { told.push_back(&c); }
+    std::vector<const Component*> told;
+};
+
+TEST(ModuleNotice, AModuleThatHearsOnlyOfWhatItHeldIsToldOfThoseAlone) {
+    CallLog calls;
+    auto e = makeQuietEngine();
+    Told& everything = e->addModule(std::make_unique<Told>(false));
+    Told& held = e->addModule(std::make_unique<Told>(true));
+    GameObject& o = e->createObject("O");
+    Spy& plain = addSpy(o, calls);
+    Spy& kept = addSpy(o, calls);
+    Spy& alone = addSpy(e->createObject("Alone"), calls);
+    held.hold(kept);
+    e->Destroy(alone);
+    e->frame(0.001);
+    EXPECT_EQ(everything.told, (std::vector<const Component*>{&alone}));
+    EXPECT_TRUE(held.told.empty());
+    e->Destroy(o);
+    e->frame(0.001);
+    EXPECT_EQ(everything.told, (std::vector<const Component*>{&alone, &plain, &kept}));
+    EXPECT_EQ(held.told, (std::vector<const Component*>{&kept}));
 }
 
 }  // namespace

@@ -364,6 +364,23 @@ TEST(TweenKill, StaleIdDoesNotReachTheTweenThatReusedItsSlot) {
     EXPECT_TRUE(store.isActive(fresh));
 }
 
+// The store answers most owners without looking at its tweens: with more owners than it can tell
+// apart at a glance, each kill must still find its own tweens and only those, and an owner whose
+// tweens all ended must not be found again.
+TEST(TweenKill, KillOwnerFindsEachOfManyOwnersAndForgetsThemOnceTheirTweensEnd) {
+    TweenStore store;
+    std::vector<int> owners(300);
+    std::vector<float> values(owners.size(), 0.0f);
+    for (std::size_t i = 0; i < owners.size(); ++i) store.to(values[i], 1.0f, 1.0f, {.owner = &owners[i]});
+    for (std::size_t i = 0; i < owners.size(); i += 2) EXPECT_EQ(store.killOwner(&owners[i]), 1u) << i;
+    EXPECT_EQ(store.count(), owners.size() / 2);
+    for (std::size_t i = 0; i < owners.size(); ++i) EXPECT_EQ(store.killOwner(&owners[i]), i % 2) << i;
+    EXPECT_EQ(store.count(), 0u);
+    store.to(values[0], 1.0f, 1.0f, {.owner = &owners[1]});
+    EXPECT_EQ(store.killOwner(&owners[0]), 0u);
+    EXPECT_EQ(store.killOwner(&owners[1]), 1u);
+}
+
 TEST(TweenKill, KillOwnerStopsOnlyThatOwnersTweensOfEveryKind) {
     TweenStore store;
     int ownerA = 0;
