@@ -97,7 +97,7 @@ struct World2D {
 using physics_detail::Collider2DSlot;
 using physics_detail::World2D;
 
-Physics2D::Physics2D(Engine&) : state_(std::make_unique<World2D>()) {}
+Physics2D::Physics2D(Engine&) : state_(std::make_unique<World2D>()) { hearOnlyOfHeld(); }
 
 Physics2D::~Physics2D() {
     while (!state_->colliders.empty()) removeCollider(*state_->colliders.back());
@@ -125,6 +125,7 @@ void Physics2D::addCollider(Collider2D& c) {
     if (c.order_ == 0) c.order_ = w.nextOrder++;
     c.slot_ = std::move(slot);
     c.world_ = this;
+    noteHeld(c);
     w.colliders.push_back(&c);
     place(*c.slot_);
 }

@@ -61,7 +61,7 @@ WorldState::WorldState() {
 
 }  // namespace physics_detail
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<WorldState>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<WorldState>()) { hearOnlyOfHeld(); }
 
 PhysicsWorld::~PhysicsWorld() {
     // The engine destroys objects before modules, so normally nothing is left here.
@@ -167,9 +167,9 @@ void PhysicsWorld::dropLeavers() {
 
 void PhysicsWorld::componentDestroyed(Component& component) {
     WorldState& w = *state_;
-    // Every destroyed component comes here, and few are colliders or bodies: while the world is
-    // small, looking for it among them costs far less than a dynamic_cast (which compares type
-    // names) per component.
+    // Only components this world (or another module) once held come here; while the world is
+    // small, looking for one among them costs less than a dynamic_cast (which compares type
+    // names).
     constexpr std::size_t kScanLimit = 64;
     if (w.colliders.size() + w.bodies.size() <= kScanLimit) {
         for (Collider* c : w.colliders) {
@@ -203,6 +203,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     slot->joined = ++w.joinedCount;
     c.slot_ = std::move(slot);
     c.world_ = this;
+    noteHeld(c);
     w.colliders.push_back(&c);
     syncCollider(*c.slot_, true);
 }
@@ -250,6 +251,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     body.setActivationState(DISABLE_DEACTIVATION);
     rb.slot_ = std::move(slot);
     rb.world_ = this;
+    noteHeld(rb);
     w.bodies.push_back(&rb);
     w.bodiesChanged = true;
     BodySlot& s = *rb.slot_;
