@@ -1,12 +1,12 @@
 #include "app/Launch.h"
 
 #include "app/AssetsFolder.h"
-#include "app/commands/ParseWhole.h"
 #include "app/Content.h"
 #include "app/ProductName.h"
 #include "app/ScratchDataDir.h"
 #include "app/SdkLaunch.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ParseWhole.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/scene/BuildList.h"

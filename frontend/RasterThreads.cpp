@@ -1,9 +1,9 @@
 #include "frontend/RasterThreads.h"
 
+#include "engine/core/ParseWhole.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -32,11 +32,8 @@ std::vector<RasterThread> rasterThreadsAmong(const std::vector<std::pair<long, s
     for (const auto& [id, name] : threads) {
         const std::string_view n(name);
         if (!n.starts_with(kRasterThreadPrefix)) continue;
-        const std::string_view digits = n.substr(kRasterThreadPrefix.size());
         int index = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-        if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) continue;
-        found.push_back({id, index});
+        if (parseWhole(n.substr(kRasterThreadPrefix.size()), index)) found.push_back({id, index});
     }
     std::sort(found.begin(), found.end(),
               [](const RasterThread& a, const RasterThread& b) { return a.index != b.index ? a.index < b.index : a.id < b.id; });
@@ -54,10 +51,8 @@ std::vector<std::pair<long, std::string>> processThreads() {
     std::vector<std::pair<long, std::string>> threads;
     std::error_code ec;
     for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string idText = it->path().filename().string();
         long id = 0;
-        const auto [last, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
-        if (error != std::errc() || last != idText.data() + idText.size()) continue;
+        if (!parseWhole(it->path().filename().string(), id)) continue;
         std::ifstream comm(it->path() / "comm");
         std::string name;
         if (comm && std::getline(comm, name)) threads.emplace_back(id, name);

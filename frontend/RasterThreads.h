@@ -9,6 +9,7 @@
 // long again as the mean (docs/performance.md, "A steady frame on two cores"). With a spare CPU
 // the scheduler does well on its own, so then nothing is pinned.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mr {

@@ -1,6 +1,6 @@
 #include "app/commands/NumberChecks.h"
 
-#include "app/commands/ParseWhole.h"
+#include "engine/core/ParseWhole.h"
 
 #include <charconv>
 #include <cmath>

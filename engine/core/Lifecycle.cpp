@@ -180,7 +180,7 @@ void Engine::removeDeadObjects() {
         }
     }
     if (dead.empty()) {
-        deadScratch_.swap(dead);
+        deadScratch_.swap(dead);  // the list, with its capacity, stays for the next call
         return;
     }
     objects_.erase(kept, objects_.end());
@@ -192,7 +192,7 @@ void Engine::removeDeadObjects() {
         for (auto& c : o->components_) c->life_.end();
     }
     dead.clear();
-    if (deadScratch_.capacity() < dead.capacity()) deadScratch_.swap(dead);
+    deadScratch_.swap(dead);
 }
 
 }  // namespace mr

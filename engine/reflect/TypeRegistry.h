@@ -68,7 +68,7 @@ struct TypeInfo {
     unsigned triggerHooks = kAllTriggerHooks;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-    std::unique_ptr<Component> (*createIn)(ObjectPool& pool) = nullptr;  // the same in an engine's pool
+    std::unique_ptr<Component> (*createIn)(ObjectPool& pool) = nullptr;  // the same in an engine's pool; set with create
     std::vector<HandlerInfo> handlers;
     std::vector<FieldInfo> fields;
     std::vector<EventInfo> events;

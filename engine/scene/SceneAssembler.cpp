@@ -55,7 +55,8 @@ void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject
             failScene(def.path, "component '" + c.type + "'", "a known component type (" + registeredTypes(engine_.types()) + ")",
                       def.prefab);
         }
-        if (!info->create) failScene(def.path, "component '" + c.type + "'", "a component type that can be created on its own", def.prefab);
+        if (!info->createIn)
+            failScene(def.path, "component '" + c.type + "'", "a component type that can be created on its own", def.prefab);
         types_.push_back(info);
     }
 
@@ -71,8 +72,7 @@ void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject
     GameObject* root = def.prefabInstance ? &object : prefabRoot;
     made_.push_back({&def, &object, first, root});
     for (std::size_t i = 0; i < def.components.size(); ++i) {
-        const TypeInfo& type = *types_[first + i];
-        Component* c = object.addComponent(type.createIn ? type.createIn(engine_.objectPool()) : type.create());
+        Component* c = object.addComponent(types_[first + i]->createIn(engine_.objectPool()));
         if (def.components[i].enabled && !*def.components[i].enabled) c->setEnabled(false);
         components_.push_back(c);
     }
