@@ -1,6 +1,7 @@
 #include "services/VornUtility.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/TakeFlag.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "services/ports/RewardedInterPanelPort.h"
@@ -53,8 +54,8 @@ void VornUtility::Update() {
         _areAdsRemoved.store(true);
         pleaseRemoveAds.store(false);
     }
-    if (StartFirebaseInitialization.exchange(false)) VornFirebase::Instance(engine()).InitializeFirebase();
-    if (flg_openGoogleReviewDialog.exchange(false)) {
+    if (takeFlag(StartFirebaseInitialization)) VornFirebase::Instance(engine()).InitializeFirebase();
+    if (takeFlag(flg_openGoogleReviewDialog)) {
         if (VornReviewPort* review = reviewManager()) review->ShowRateUsDialog();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ads/support/PlacementSupport.h"
 #include "ads/support/ReadOnlyField.h"
+#include "engine/core/TakeFlag.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "services/RemoteValueText.h"
 
@@ -109,14 +110,14 @@ void VornOpenAds::openMainMenu() {
 }
 
 void VornOpenAds::Update() {
-    if (OpenAdDismissed.exchange(false)) setCover(false);
-    if (CallFromFirebase_StartOpenAdFuntionality.exchange(false)) {
+    if (takeFlag(OpenAdDismissed)) setCover(false);
+    if (takeFlag(CallFromFirebase_StartOpenAdFuntionality)) {
         startSceneWaitRoutine();
         InternalOpeanAdOnStartup();
     }
-    if (flg_LoadOpenAd.exchange(false)) LoadOpenAds();
-    if (flg_showOpenAd.exchange(false)) showOpenAds();
-    if (flg_stopSceneWaitRoutines.exchange(false)) {
+    if (takeFlag(flg_LoadOpenAd)) LoadOpenAds();
+    if (takeFlag(flg_showOpenAd)) showOpenAds();
+    if (takeFlag(flg_stopSceneWaitRoutines)) {
         if (AdWaitRoutine) StopCoroutine(AdWaitRoutine);
         AdWaitRoutine = {};
         openMainMenu();
