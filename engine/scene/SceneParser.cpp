@@ -260,7 +260,9 @@ ComponentDef SceneParser::parseComponent(const json& j, const std::string& objec
     ComponentDef c;
     const json* type = m[ComponentKeys::Type];
     if (!type) failScene(objectPath, where(), "a \"type\" naming the component");
-    c.type = type->is_string() ? type->get_ref<const std::string&>() : requireString(*type, objectPath, where() + ", key 'type'");
+    // The place of a value in a message is worded only when the value is wrong.
+    if (!type->is_string()) requireString(*type, objectPath, where() + ", key 'type'");
+    c.type = type->get_ref<const std::string&>();
     auto label = [&] { return "component '" + c.type + "'"; };
     if (const json* enabled = m[ComponentKeys::Enabled]) {
         if (!enabled->is_boolean()) requireBool(*enabled, objectPath, label() + ", key 'enabled'");
