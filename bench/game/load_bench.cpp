@@ -1,6 +1,8 @@
 // Scene loading as a player meets it: from the splash to the first gameplay frame (splash, main
 // menu, its play button, the loading panel, the gameplay scene), and a reload of the gameplay
 // scene, which every level after the first costs (level 1 opens again; its first frame runs).
+// Also the gameplay scene's first parse alone: its JSON read and every prefab expanded, with a
+// prefab library that has read nothing yet.
 // Timed in CPU seconds of the process, so other work on the machine weighs less.
 #include <benchmark/benchmark.h>
 
@@ -9,11 +11,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/reflect/JsonLimits.h"
+#include "engine/scene/AssetFile.h"
+#include "engine/scene/PrefabLibrary.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneParser.h"
 #include "game/constant.h"
 #include "menus/autoplay/MenuAutoplay.h"
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
@@ -108,6 +116,44 @@ void LevelUnload_Level(benchmark::State& state) {
     }
 }
 
+// The gameplay scene parsed as its first load parses it: the text to JSON, then every prefab
+// instance expanded through a library that reads (or makes) each template on first use. In a
+// function of its own for an instruction count (`--toggle-collect='*parseGameplayCold*'`).
+[[gnu::noinline]] std::size_t parseGameplayCold(const std::string& text, const std::filesystem::path& assets,
+                                                const std::shared_ptr<const mr::PrefabMakers>& makers) {
+    mr::PrefabLibrary library(assets / "prefabs", assets, makers);
+    std::string error;
+    const auto root = mr::parseJsonText(text, error);
+    if (!root) return 0;
+    return mr::SceneParser(&library).parse(*root).objects.size();
+}
+
+void LevelLoad_GameplayColdParse(benchmark::State& state) {
+    const std::filesystem::path assets = std::filesystem::path(MORPHRACE_SOURCE_DIR) / "assets";
+    const auto makers = mr::bench::gameEngine()->prefabMakersShared();
+    std::string text;
+    std::string why;
+    if (!mr::readAssetFile(assets, assets / "scenes" / "Gameplay.json", text, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        std::size_t roots = 0;
+        try {
+            roots = parseGameplayCold(text, assets, makers);
+        } catch (const mr::SceneLoadFailure& f) {
+            state.SkipWithError(f.what());
+            break;
+        }
+        state.SetIterationTime(cpuSeconds() - start);
+        if (roots == 0) {
+            state.SkipWithError("the gameplay scene did not parse");
+            break;
+        }
+    }
+}
+
 // The first, a middle and the last level of the game's list, whatever its length.
 void campaignLevels(benchmark::internal::Benchmark* b) {
     const int last = std::max(1, static_cast<int>(mr::game::constant::totallevel));
@@ -120,3 +166,4 @@ BENCHMARK(LevelLoad_Level)->Name("LevelLoad/Level")->Apply(campaignLevels)->UseM
 BENCHMARK(LevelUnload_Level)->Name("LevelUnload/Level")->Apply(campaignLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelLoad_SplashToGameplay)->Name("LevelLoad/SplashToGameplay")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelLoad_GameplayReload)->Name("LevelLoad/GameplayReload")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLoad_GameplayColdParse)->Name("LevelLoad/GameplayColdParse")->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mr {
@@ -30,15 +31,18 @@ private:
     ObjectDef parseNode(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
     ObjectDef parsePlain(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
     ObjectDef parseInstance(const nlohmann::json& j, const std::string& parentPath, int depth, const std::string* nameOverride);
-    ComponentDef parseComponent(const nlohmann::json& j, const std::string& objectPath, const std::string& where);
-    void parseChildren(const nlohmann::json& j, ObjectDef& parent, int depth);
+    // `kind` and `index` name a component in messages: "component 2", "added component 0".
+    void parseComponents(const nlohmann::json& comps, ObjectDef& def, const char* kind);
+    ComponentDef parseComponent(const nlohmann::json& j, const std::string& objectPath, const char* kind, std::size_t index);
+    void parseChildren(const nlohmann::json* children, ObjectDef& parent, int depth);
     void applyOverrides(ObjectDef& instance, const nlohmann::json& overrides, const std::string& prefab);
     void applyObjectOverride(ObjectDef& target, const nlohmann::json& o, const std::string& where);
-    const nlohmann::json& findTemplate(const std::string& name, const std::string& objectPath);
+    // The template named `name`, or null with `why` saying why there is none.
+    const nlohmann::json* findTemplate(const std::string& name, std::string& why);
 
     PrefabLibrary* library_;
     const nlohmann::json* localPrefabs_ = nullptr;
-    std::vector<std::string> expanding_;  // prefab names being expanded, outermost first
+    std::vector<std::string_view> expanding_;  // prefab names being expanded, outermost first (texts of the scene's JSON)
     std::size_t objectCount_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "game/campaign/LevelPieces.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -102,18 +103,23 @@ std::optional<json> expandLevel(const json& data, const std::string& levelName, 
         return std::nullopt;
     }
 
+    // Every zone is checked before any is built: the lead-in takes the first zone's look.
+    std::vector<PlacedZone> placedZones(zones->size());
+    for (std::size_t i = 0; i < zones->size(); ++i) {
+        std::string why;
+        if (!readZone((*zones)[i], placedZones[i], why)) {
+            error = at + ", zone " + std::to_string(i + 1) + ": " + why;
+            return std::nullopt;
+        }
+    }
+
     std::vector<json> children;
     startPieces(children);
     std::vector<json> signs;
     float z = kFirstZoneZ;
-    children.push_back(ground("GroundLeadIn", kStartZ, z - kStartZ, surfaceColour((*zones)[0].value("look", "road"))));
-    for (std::size_t i = 0; i < zones->size(); ++i) {
-        PlacedZone placed;
-        std::string why;
-        if (!readZone((*zones)[i], placed, why)) {
-            error = at + ", zone " + std::to_string(i + 1) + ": " + why;
-            return std::nullopt;
-        }
+    children.push_back(ground("GroundLeadIn", kStartZ, z - kStartZ, surfaceColour(placedZones[0].look)));
+    for (std::size_t i = 0; i < placedZones.size(); ++i) {
+        PlacedZone& placed = placedZones[i];
         placed.name = "Zone" + std::to_string(i + 1);
         placed.from = z;
         children.push_back(ground("Ground" + std::to_string(i + 1), z, placed.length, surfaceColour(placed.look)));
@@ -129,11 +135,13 @@ std::optional<json> expandLevel(const json& data, const std::string& levelName, 
     // The finish stands a few metres past the last zone, on ground of its own.
     children.push_back(ground("GroundFinish", z, 6.0f, surfaceColour("road")));
     finishPieces(z + 6.0f, children);
-    children.insert(children.end(), signs.begin(), signs.end());
+    children.insert(children.end(), std::make_move_iterator(signs.begin()), std::make_move_iterator(signs.end()));
 
-    return json{{"name", levelName},
-                {"components", json::array({{{"type", "LevelController"}, {"fields", {{"Startposition", "./Start"}}}}})},
-                {"children", children}};
+    json made = json::object();
+    made["name"] = levelName;
+    made["components"] = json::array({json{{"type", "LevelController"}, {"fields", {{"Startposition", "./Start"}}}}});
+    made["children"] = std::move(children);
+    return made;
 }
 
 std::optional<json> makeLevel(const std::string& prefabName, const PrefabMakerContext& where, std::string& error) {

@@ -108,6 +108,8 @@ TEST(Campaign, AGeneratedLevelHoldsNoMoreObjectsAZoneThanTheStreetLevel) {
 TEST(CampaignData, ARowThatCannotBeBuiltIsRefusedNamingTheLevelTheZoneAndTheFault) {
     const json road = {{"look", "road"}, {"form", "CAR"}, {"length", 70}};
     auto levelWith = [&](json zone) { return json{{"levels", {{{"name", "L"}, {"zones", {road, zone}}}}}}; };
+    // The first zone also gives the look of the ground leading up to it.
+    auto levelStartingWith = [&](json zone) { return json{{"levels", {{{"name", "L"}, {"zones", {zone, road}}}}}}; };
     struct Case {
         const char* name;
         json data;
@@ -122,10 +124,12 @@ TEST(CampaignData, ARowThatCannotBeBuiltIsRefusedNamingTheLevelTheZoneAndTheFaul
         {"an unknown form", levelWith({{"look", "road"}, {"form", "SUBMARINE"}, {"length", 70}}), "L", "zone 2: 'form'"},
         {"a zone too short to sign", levelWith({{"look", "road"}, {"form", "CAR"}, {"length", 5}}), "L", "zone 2: 'length'"},
         {"a length that is no number", levelWith({{"look", "road"}, {"form", "CAR"}, {"length", "far"}}), "L", "zone 2: 'length'"},
-        {"choices without the zone's form",
-         levelWith({{"look", "sky"}, {"form", "AIR_WING"}, {"length", 70}, {"choices", {"HELICOPTER"}}}), "L",
-         "zone 2: 'choices' must hold the zone's own form"},
+        {"choices without the zone's form", levelWith({{"look", "sky"}, {"form", "AIR_WING"}, {"length", 70}, {"choices", {"HELICOPTER"}}}),
+         "L", "zone 2: 'choices' must hold the zone's own form"},
         {"no zones", json{{"levels", {{{"name", "L"}, {"zones", json::array()}}}}}, "L", "level 'L': 'zones'"},
+        {"a first zone that is no object", levelStartingWith("road"), "L", "level 'L', zone 1: expected an object"},
+        {"a first zone whose look is no text", levelStartingWith({{"look", 3}, {"form", "CAR"}, {"length", 70}}), "L",
+         "level 'L', zone 1: 'look' must name a known look"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
