@@ -13,7 +13,11 @@ Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 Log& Component::log() const { return owner_->engine().log(); }
 
-const TypeInfo* Component::typeInfo() const { return owner_->engine().types().of(*this); }
+const TypeInfo* Component::typeInfo() const {
+    // A type registered only after the component was added is still found later.
+    if (!type_) type_ = owner_->engine().types().of(*this);
+    return type_;
+}
 
 std::string_view Component::typeName() const {
     const TypeInfo* t = typeInfo();
