@@ -14,9 +14,11 @@ Engine& Component::engine() const { return owner_->engine(); }
 Log& Component::log() const { return owner_->engine().log(); }
 
 const TypeInfo* Component::typeInfo() const {
-    // A type registered only after the component was added is still found later.
-    if (!type_) type_ = owner_->engine().types().of(*this);
-    return type_;
+    if (type_) return type_;
+    // Kept once found; a type registered only after the component was added is found later.
+    const TypeInfo* found = owner_->engine().types().of(*this);
+    if (found) type_ = found;
+    return found;
 }
 
 std::string_view Component::typeName() const {
