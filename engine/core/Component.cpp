@@ -13,7 +13,13 @@ Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 Log& Component::log() const { return owner_->engine().log(); }
 
-const TypeInfo* Component::typeInfo() const { return owner_->engine().types().of(*this); }
+const TypeInfo* Component::typeInfo() const {
+    if (type_) return type_;
+    // Kept once found; a type registered only after the component was added is found later.
+    const TypeInfo* found = owner_->engine().types().of(*this);
+    if (found) type_ = found;
+    return found;
+}
 
 std::string_view Component::typeName() const {
     const TypeInfo* t = typeInfo();

@@ -94,6 +94,9 @@ private:
     friend class EngineModule;
 
     GameObject* owner_ = nullptr;
+    // Its registered type, once known: set by whoever made it from the type's table, else found
+    // by the first question (the engine asks as the component is added).
+    mutable const TypeInfo* type_ = nullptr;
     LifeTokenSlot life_;
     bool enabled_ = true;
     bool awakened_ = false;

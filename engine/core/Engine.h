@@ -189,7 +189,11 @@ private:
     bool computeActive(const GameObject& o) const;
     void setActiveInHierarchy(GameObject& o, bool active);
     void markDestroyed(GameObject& o);
+    void markTree(GameObject& o);
     void destroyTree(GameObject& o);
+    void destroySubtree(GameObject& o);
+    void beginTeardown(GameObject& o);
+    void endTeardown(GameObject& o);
     void finalizeComponent(Component& c);
     void processDestroyQueue();
     void processSceneRequests();
@@ -251,6 +255,9 @@ private:
     std::uint64_t liveChanges_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponents_;
+    // A component was added to an object already marked for destruction since the destroy
+    // queue last ran: the teardown marks components again rather than trusting Destroy's marks.
+    bool addedToDoomed_ = false;
     bool building_ = false;
     int buildingHandle_ = 0;
     int nextSceneHandle_ = 1;

@@ -17,6 +17,11 @@ GameObject::~GameObject() = default;
 
 ObjectPool& GameObject::componentPool() const { return engine_.objectPool(); }
 
+const std::string& GameObject::untaggedText() {
+    static const std::string untagged = "Untagged";
+    return untagged;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -98,6 +103,11 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     engine_.componentAdded(*raw);
     return raw;
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> component, const TypeInfo& type) {
+    component->type_ = &type;
+    return addComponent(std::move(component));
 }
 
 Component* GameObject::componentByTypeName(std::string_view typeName) const {

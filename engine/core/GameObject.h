@@ -32,9 +32,12 @@ public:
     Engine& engine() const { return engine_; }
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return tagged_ ? tag_ : untaggedText(); }
+    void setTag(std::string tag) {
+        tag_ = std::move(tag);
+        tagged_ = true;
+    }
+    bool CompareTag(std::string_view tag) const { return this->tag() == tag; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -57,6 +60,9 @@ public:
     bool destroyRequested() const { return destroyRequested_; }
 
     Component* addComponent(std::unique_ptr<Component> component);
+    // The same for a component made from `type`'s table (the scene assembler), whose type is
+    // then not looked up again.
+    Component* addComponent(std::unique_ptr<Component> component, const TypeInfo& type);
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         std::unique_ptr<T> made(new (componentPool()) T(std::forward<Args>(args)...));
@@ -102,10 +108,14 @@ private:
     friend class Engine;
 
     ObjectPool& componentPool() const;
+    static const std::string& untaggedText();
 
     Engine& engine_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    // Empty until a tag is set: most objects keep "Untagged", and a text made for each of them
+    // is a string built at load.
+    std::string tag_;
+    bool tagged_ = false;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true when the engine activates it
     bool destroyRequested_ = false;

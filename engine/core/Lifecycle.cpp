@@ -62,7 +62,8 @@ void Engine::refreshActive(GameObject& o) {
 
 void Engine::componentAdded(Component& c) {
     ++structureCount_;
-    if (const TypeInfo* type = types_->of(c)) {
+    if (c.owner_->destroyRequested_) addedToDoomed_ = true;
+    if (const TypeInfo* type = c.typeInfo()) {
         c.frameHooks_ = type->frameHooks;
         c.triggerHooks_ = type->triggerHooks;
     }
@@ -86,9 +87,21 @@ void Engine::componentEnabledChanged(Component& c) {
 void Engine::markDestroyed(GameObject& o) {
     ++structureCount_;
     ++liveChanges_;
+    markTree(o);
+}
+
+void Engine::markTree(GameObject& o) {
     o.destroyRequested_ = true;
     for (auto& c : o.components_) c->destroyRequested_ = true;
-    for (GameObject* child : o.children_) markDestroyed(*child);
+    // Most objects of a scene are leaves: they are marked here rather than by a call each.
+    for (GameObject* child : o.children_) {
+        if (!child->children_.empty()) {
+            markTree(*child);
+            continue;
+        }
+        child->destroyRequested_ = true;
+        for (auto& c : child->components_) c->destroyRequested_ = true;
+    }
 }
 
 void Engine::Destroy(GameObject& object) {
@@ -106,7 +119,7 @@ void Engine::Destroy(Component& component) {
     destroyComponents_.push_back(&component);
 }
 
-void Engine::finalizeComponent(Component& c) {
+inline void Engine::finalizeComponent(Component& c) {
     if (c.startQueued_) {
         c.startQueued_ = false;
         for (auto* queue : {&startQueue_, &startScratch_}) std::replace(queue->begin(), queue->end(), &c, static_cast<Component*>(nullptr));
@@ -124,18 +137,48 @@ void Engine::finalizeComponent(Component& c) {
 
 void Engine::destroyTree(GameObject& o) {
     ++liveChanges_;
+    ++structureCount_;
+    destroySubtree(o);
+}
+
+inline void Engine::beginTeardown(GameObject& o) {
     // Disable first (children after their parent), then destroy, then forget.
     if (o.activeInHierarchy_) {
         o.activeInHierarchy_ = false;
         for (std::size_t i = 0; i < o.components_.size(); ++i) disableHooks(*o.components_[i]);
         routines_.stopOwnedBy(o);
     }
-    ++structureCount_;
+    // Destroy marked the tree already: only an object that joined it since (created or
+    // re-parented under it) or a component added to it since is still unmarked.
+    const bool unmarked = !o.destroyRequested_ || addedToDoomed_;
     o.destroyRequested_ = true;
-    for (auto& c : o.components_) c->destroyRequested_ = true;
-    for (std::size_t i = 0; i < o.children_.size(); ++i) destroyTree(*o.children_[i]);
+    if (unmarked) {
+        for (auto& c : o.components_) c->destroyRequested_ = true;
+    }
+}
+
+inline void Engine::endTeardown(GameObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) finalizeComponent(*o.components_[i]);
     o.live_ = false;
+}
+
+void Engine::destroySubtree(GameObject& o) {
+    beginTeardown(o);
+    // By index and read afresh: hooks may add children. Leaves, most of a scene, are torn down
+    // here rather than by a call each.
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        GameObject& child = *o.children_[i];
+        if (!child.children_.empty()) {
+            destroySubtree(child);
+            continue;
+        }
+        beginTeardown(child);
+        if (!child.children_.empty()) {  // a hook gave it children after all
+            for (std::size_t k = 0; k < child.children_.size(); ++k) destroySubtree(*child.children_[k]);
+        }
+        endTeardown(child);
+    }
+    endTeardown(o);
 }
 
 void Engine::processDestroyQueue() {
@@ -162,6 +205,8 @@ void Engine::processDestroyQueue() {
         }
         removeDeadObjects();
     }
+    // Every object marked for destruction is gone now.
+    addedToDoomed_ = false;
 }
 
 void Engine::removeDeadObjects() {
@@ -173,6 +218,9 @@ void Engine::removeDeadObjects() {
     auto kept = objects_.begin();
     for (auto& o : objects_) {
         if (o->destroyRequested_ && !o->live_) {
+            // Tokens expire before any object goes, so weak references see the destruction.
+            o->life_.end();
+            for (auto& c : o->components_) c->life_.end();
             dead.push_back(std::move(o));
         } else {
             if (&*kept != &o) *kept = std::move(o);
@@ -186,11 +234,6 @@ void Engine::removeDeadObjects() {
     objects_.erase(kept, objects_.end());
     hookedStale_ = true;
     ++liveChanges_;
-    // Tokens expire before the objects go, so weak references see the destruction.
-    for (auto& o : dead) {
-        o->life_.end();
-        for (auto& c : o->components_) c->life_.end();
-    }
     dead.clear();
     deadScratch_.swap(dead);
 }

@@ -105,11 +105,24 @@ bool readInt(const nlohmann::json& in, std::int64_t lo, std::int64_t hi, std::in
     return false;
 }
 
-bool readFloat(const nlohmann::json& in, double& out) {
-    if (!in.is_number()) return false;
-    out = in.get<double>();
+namespace {
+
+// A finite number, read straight from the value's storage: a scene's positions and colours are
+// many thousands of these.
+bool numberAt(const nlohmann::json& in, double& out) {
+    using json = nlohmann::json;
+    switch (in.type()) {
+    case json::value_t::number_float: out = *in.get_ptr<const json::number_float_t*>(); break;
+    case json::value_t::number_integer: out = static_cast<double>(*in.get_ptr<const json::number_integer_t*>()); break;
+    case json::value_t::number_unsigned: out = static_cast<double>(*in.get_ptr<const json::number_unsigned_t*>()); break;
+    default: return false;
+    }
     return std::isfinite(out);
 }
+
+}  // namespace
+
+bool readFloat(const nlohmann::json& in, double& out) { return numberAt(in, out); }
 
 nlohmann::json floatJson(float v) {
     if (!std::isfinite(v)) return nullptr;
@@ -121,11 +134,12 @@ nlohmann::json floatJson(float v) {
 }
 
 bool readFloats(const nlohmann::json& in, std::size_t n, float* out) {
-    if (!in.is_array() || in.size() != n) return false;
+    const auto* items = in.get_ptr<const nlohmann::json::array_t*>();
+    if (!items || items->size() != n) return false;
     float tmp[4] = {};
     for (std::size_t i = 0; i < n && i < 4; ++i) {
         double d = 0;
-        if (!readFloat(in[i], d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+        if (!numberAt((*items)[i], d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
         tmp[i] = static_cast<float>(d);
     }
     for (std::size_t i = 0; i < n; ++i) out[i] = tmp[i];
@@ -157,9 +171,10 @@ bool readColor(const nlohmann::json& in, Color& out) {
         out = {ch[0], ch[1], ch[2], ch[3]};
         return true;
     }
-    if (!in.is_array() || (in.size() != 3 && in.size() != 4)) return false;
+    const auto* items = in.get_ptr<const nlohmann::json::array_t*>();
+    if (!items || (items->size() != 3 && items->size() != 4)) return false;
     float ch[4] = {1, 1, 1, 1};
-    if (!readFloats(in, in.size(), ch)) return false;
+    if (!readFloats(in, items->size(), ch)) return false;
     out = {ch[0], ch[1], ch[2], ch[3]};
     return true;
 }

@@ -50,13 +50,16 @@ void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject
     // Types first, so a bad component fails before this object exists.
     const std::size_t first = types_.size();
     for (const auto& c : def.components) {
-        const TypeInfo* info = engine_.types().find(c.type);
+        // Runs of one type are common (a model's parts): the last answer is kept.
+        const TypeInfo* info = lastTypeName_ && c.type == *lastTypeName_ ? lastType_ : engine_.types().find(c.type);
         if (!info) {
             failScene(def.path, "component '" + c.type + "'", "a known component type (" + registeredTypes(engine_.types()) + ")",
                       def.prefab);
         }
         if (!info->createIn)
             failScene(def.path, "component '" + c.type + "'", "a component type that can be created on its own", def.prefab);
+        lastTypeName_ = &c.type;
+        lastType_ = info;
         types_.push_back(info);
     }
 
@@ -72,7 +75,8 @@ void SceneAssembler::create(const ObjectDef& def, GameObject* parent, GameObject
     GameObject* root = def.prefabInstance ? &object : prefabRoot;
     made_.push_back({&def, &object, first, root});
     for (std::size_t i = 0; i < def.components.size(); ++i) {
-        Component* c = object.addComponent(types_[first + i]->createIn(engine_.objectPool()));
+        const TypeInfo& type = *types_[first + i];
+        Component* c = object.addComponent(type.createIn(engine_.objectPool()), type);
         if (def.components[i].enabled && !*def.components[i].enabled) c->setEnabled(false);
         components_.push_back(c);
     }

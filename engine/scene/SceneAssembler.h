@@ -45,6 +45,8 @@ private:
     std::vector<Component*> components_;
     std::vector<const TypeInfo*> types_;
     std::vector<GameObject*> roots_;
+    const std::string* lastTypeName_ = nullptr;  // the type of the component looked up last, and what it was
+    const TypeInfo* lastType_ = nullptr;
 };
 
 }  // namespace mr

@@ -262,6 +262,64 @@ TEST(Lifecycle, PathsResolveThroughChildrenFirstMatchWins) {
     EXPECT_EQ(engine->findByPath(""), nullptr);
 }
 
+// What joins an object after it was destroyed and before the frame ends (a component added to
+// it, a child made or moved under it) goes with it, and counts as destroyed by the time the
+// teardown calls any OnDestroy: the teardown marks it, since Destroy could not.
+struct JoinCase {
+    std::string name;
+    // Destroys "P" (which carries a spy) and makes the spy that joins it afterwards.
+    std::function<Spy&(Engine&, GameObject& destroyed, CallLog&)> join;
+    CallLog answers;  // what each OnDestroy finds on its object, in the order they run
+};
+
+const std::vector<JoinCase> kJoinCases = {
+    {"a component added to the destroyed object",
+     [](Engine& e, GameObject& p, CallLog& calls) -> Spy& {
+         e.Destroy(p);
+         return addSpy(p, calls);
+     },
+     {"P offers none", "P offers none"}},
+    {"a child made under the destroyed object",
+     [](Engine& e, GameObject& p, CallLog& calls) -> Spy& {
+         e.Destroy(p);
+         return addSpy(e.createObject("K", &p), calls);
+     },
+     {"K offers none", "P offers none"}},
+    {"an object moved under the destroyed object",
+     [](Engine& e, GameObject& p, CallLog& calls) -> Spy& {
+         GameObject& m = e.createObject("M");
+         Spy& spy = addSpy(m, calls);
+         e.Destroy(p);
+         m.setParent(&p);
+         return spy;
+     },
+     {"M offers none", "P offers none"}},
+};
+
+class JoinsDestroyed : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinsDestroyed, GoesWithItAndIsDestroyedForEveryOnDestroy) {
+    CallLog calls;  // outlives the engine, whose teardown still reports
+    auto engine = makeQuietEngine();
+    GameObject& p = engine->createObject("P");
+    Spy& first = addSpy(p, calls);
+    engine->frame(0.001);
+    Spy& joined = GetParam().join(*engine, p, calls);
+    CallLog offered;
+    auto askOnDestroy = [&offered](Spy& self, const std::string& hook) {
+        if (hook != "OnDestroy") return;
+        offered.push_back(self.gameObject().name() + (self.gameObject().GetComponent<Spy>() ? " offers a spy" : " offers none"));
+    };
+    first.onHook = askOnDestroy;
+    joined.onHook = askOnDestroy;
+    WeakRef<Spy> joinedRef(&joined);
+    engine->frame(0.001);
+    EXPECT_FALSE(joinedRef);
+    EXPECT_EQ(offered, GetParam().answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JoinsDestroyed, ::testing::ValuesIn(kJoinCases), ByCaseName());
+
 }  // namespace
 }  // namespace mr::test
 
