@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace mr {
@@ -44,10 +46,14 @@ struct ContactFilter2D final : b2ContactFilter {
 namespace {
 
 const Rigidbody2D* findBody(const GameObject& o) {
+    // Nothing derives from Rigidbody2D: its exact type is enough, and a failing dynamic_cast on
+    // every component of every ancestor cost far more.
+    static_assert(std::is_final_v<Rigidbody2D>);
     for (const GameObject* g = &o; g; g = g->parent()) {
         for (const auto& c : g->components()) {
-            auto* rb = dynamic_cast<const Rigidbody2D*>(c.get());
-            if (rb && rb->isActiveAndEnabled()) return rb;
+            if (typeid(*c) != typeid(Rigidbody2D)) continue;
+            const auto* rb = static_cast<const Rigidbody2D*>(c.get());
+            if (rb->isActiveAndEnabled()) return rb;
         }
     }
     return nullptr;
