@@ -71,11 +71,23 @@ void AudioModule::track(AudioSource& source) {
 }
 
 void AudioModule::afterRoutines(float /*scaledDt*/, float unscaledDt) {
+    if (sources_.empty()) return;
     scratch_.clear();
+    bool gone = false;
     for (const auto& ref : sources_) {
-        if (AudioSource* s = ref.get()) scratch_.push_back(s);
+        if (AudioSource* s = ref.get()) {
+            scratch_.push_back(s);
+        } else {
+            gone = true;
+        }
     }
-    for (AudioSource* s : scratch_) s->advance(unscaledDt, s->engine().time().frameCount(), masterVolume_);
+    // Advancing a source touches no other one: whether it fell silent is known right after.
+    bool silent = false;
+    for (AudioSource* s : scratch_) {
+        s->advance(unscaledDt, s->engine().time().frameCount(), masterVolume_);
+        silent = silent || (!s->mainVoice() && s->oneShotVoices().empty());
+    }
+    if (!gone && !silent) return;
     std::erase_if(sources_, [](const WeakRef<AudioSource>& ref) {
         const AudioSource* s = ref.get();
         return !s || (!s->mainVoice() && s->oneShotVoices().empty());

@@ -77,9 +77,10 @@ void AudioSource::endVoice(const Voice& v) {
 
 void AudioSource::sync(Voice& v) { sync(v, masterVolume()); }
 
-void AudioSource::sync(Voice& v, float master) {
+void AudioSource::sync(Voice& v, float master) { sync(v, master, effectivePitch()); }
+
+void AudioSource::sync(Voice& v, float master, float p) {
     const float g = gainOf(v, master);
-    const float p = effectivePitch();
     if (v.id == 0 || (g == v.sentGain && p == v.sentPitch && paused_ == v.sentPaused)) return;
     v.sentGain = g;
     v.sentPitch = p;
@@ -129,7 +130,8 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::advance(double dt, std::int64_t frame, float master) {
     if (paused_) return;
-    const double step = dt * effectivePitch();
+    const float pitchNow = effectivePitch();
+    const double step = dt * pitchNow;
     // Returns false once the voice has ended.
     auto move = [&](Voice& v, bool loops) {
         if (v.startFrame != frame) v.position += step;
@@ -144,9 +146,9 @@ void AudioSource::advance(double dt, std::int64_t frame, float master) {
         return false;
     };
     if (main_ && !move(*main_, loop)) main_.reset();
-    std::erase_if(oneShots_, [&](Voice& v) { return !move(v, false); });
-    if (main_) sync(*main_, master);
-    for (auto& v : oneShots_) sync(v, master);
+    if (!oneShots_.empty()) std::erase_if(oneShots_, [&](Voice& v) { return !move(v, false); });
+    if (main_) sync(*main_, master, pitchNow);
+    for (auto& v : oneShots_) sync(v, master, pitchNow);
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {

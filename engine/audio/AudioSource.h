@@ -70,6 +70,7 @@ private:
     void endVoice(const Voice& v);
     void sync(Voice& v);
     void sync(Voice& v, float masterVolume);
+    void sync(Voice& v, float masterVolume, float pitchNow);  // pitchNow: effectivePitch()
     float masterVolume() const;
     float gainOf(const Voice& v) const { return gainOf(v, masterVolume()); }
     float gainOf(const Voice& v, float masterVolume) const;

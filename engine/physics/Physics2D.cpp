@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace mr {
@@ -22,6 +24,7 @@ namespace {
 
 // Box2D keeps shapes at least this thick.
 constexpr float kMinHalfExtent = 0.01f;
+constexpr int kStepsToSettle = 2;
 
 const Collider2DSlot& slotOf(b2Fixture* f) {
     return *reinterpret_cast<const Collider2DSlot*>(f->GetUserData().pointer);
@@ -43,10 +46,14 @@ struct ContactFilter2D final : b2ContactFilter {
 namespace {
 
 const Rigidbody2D* findBody(const GameObject& o) {
+    // Nothing derives from Rigidbody2D: its exact type is enough, and a failing dynamic_cast on
+    // every component of every ancestor cost far more.
+    static_assert(std::is_final_v<Rigidbody2D>);
     for (const GameObject* g = &o; g; g = g->parent()) {
         for (const auto& c : g->components()) {
-            auto* rb = dynamic_cast<const Rigidbody2D*>(c.get());
-            if (rb && rb->isActiveAndEnabled()) return rb;
+            if (typeid(*c) != typeid(Rigidbody2D)) continue;
+            const auto* rb = static_cast<const Rigidbody2D*>(c.get());
+            if (rb->isActiveAndEnabled()) return rb;
         }
     }
     return nullptr;
@@ -84,6 +91,12 @@ struct World2D {
     // The engine's structure and live-change counts at the last placing pass.
     std::uint64_t seenStructure = ~std::uint64_t{0};
     std::uint64_t seenLive = ~std::uint64_t{0};
+    // Steps Box2D still has to take before its contacts stand still. A body or fixture that
+    // comes, goes, moves or is filtered anew owes two: pairs that Box2D finds at the end of a
+    // step (after a fixture was filtered anew) are first tested in the next one. After that a
+    // step finds the very contacts the last one found, since nothing but place() moves a body,
+    // and Box2D's step of bodies at rest costs thousands of instructions.
+    int stepsOwed = kStepsToSettle;
 
     World2D() {
         world.SetContactFilter(&filter);
@@ -122,6 +135,7 @@ void Physics2D::addCollider(Collider2D& c) {
     def.allowSleep = false;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(slot.get());
     slot->body = w.world.CreateBody(&def);
+    w.stepsOwed = physics_detail::kStepsToSettle;
     if (c.order_ == 0) c.order_ = w.nextOrder++;
     c.slot_ = std::move(slot);
     c.world_ = this;
@@ -134,6 +148,7 @@ void Physics2D::removeCollider(Collider2D& c) {
     if (c.world_ != this || !c.slot_) return;
     World2D& w = *state_;
     w.world.DestroyBody(c.slot_->body);
+    w.stepsOwed = physics_detail::kStepsToSettle;
     w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), &c), w.colliders.end());
     c.slot_.reset();
     c.world_ = nullptr;
@@ -175,13 +190,16 @@ void Physics2D::place(Collider2DSlot& slot, bool bodyKnown) {
         slot.trigger = trigger;
         slot.rigidbody = rb;
         slot.fixture = slot.body->CreateFixture(&fd);
+        state_->stepsOwed = physics_detail::kStepsToSettle;
     } else if (trigger != slot.trigger || rb != slot.rigidbody) {
         slot.trigger = trigger;
         slot.rigidbody = rb;
         slot.fixture->Refilter();
+        state_->stepsOwed = physics_detail::kStepsToSettle;
     }
     if (fresh || box.centre != slot.box.centre || box.angle != slot.box.angle) {
         slot.body->SetTransform(b2Vec2(box.centre.x, box.centre.y), box.angle);
+        state_->stepsOwed = physics_detail::kStepsToSettle;
     }
     slot.box = box;
 }
@@ -204,7 +222,10 @@ void Physics2D::fixedStep(float dt) {
     w.seenLive = engine.liveChangeCount();
     for (Collider2D* c : w.colliders) place(*c->slot_, bodiesKnown);
 
-    w.world.Step(dt, 1, 1);
+    if (w.stepsOwed > 0) {
+        w.world.Step(dt, 1, 1);
+        --w.stepsOwed;
+    }
 
     for (b2Contact* contact = w.world.GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching()) continue;

@@ -21,23 +21,13 @@ glm::vec2 planarScale(const GameObject& o) {
     return {std::fabs(s.x), std::fabs(s.y)};
 }
 
-Frame resolve(const GameObject& o, const RectTransform& rt);
-
-Frame parentFrame(const GameObject& o) {
-    for (const GameObject* a = o.parent(); a; a = a->parent()) {
-        if (isRootCanvas(*a)) return {};
-        if (const auto* rt = a->GetComponent<RectTransform>()) return resolve(*a, *rt);
-    }
-    return {};
+Frame wholeScreen(const GameObject& o) {
+    const Screen& screen = o.engine().screen();
+    return {screenRect(screen.width, screen.height), planarScale(o)};
 }
 
-Frame resolve(const GameObject& o, const RectTransform& rt) {
-    if (isRootCanvas(o)) return {};
-    if (rt.fillScreen) {
-        const Screen& screen = o.engine().screen();
-        return {screenRect(screen.width, screen.height), planarScale(o)};
-    }
-    const Frame parent = parentFrame(o);
+// The frame of `rt` on `o` placed inside `parent`.
+Frame placedIn(const Frame& parent, const GameObject& o, const RectTransform& rt) {
     const glm::vec2 anchorPoint{parent.rect.x + rt.anchor.x * parent.rect.w, parent.rect.y + rt.anchor.y * parent.rect.h};
     const glm::vec2 centre = anchorPoint + rt.anchoredPosition * parent.scale;
     const glm::vec2 scale = parent.scale * planarScale(o);
@@ -63,7 +53,32 @@ bool isRootCanvas(const GameObject& object) {
     return true;
 }
 
-Rect RectTransform::canvasRect() const { return resolve(gameObject(), *this).rect; }
+void RectTransform::findChain() const {
+    const GameObject& self = gameObject();
+    // Only the topmost object that carries a Canvas is a root canvas.
+    const GameObject* root = nullptr;
+    for (const GameObject* a = &self; a; a = a->parent()) {
+        if (a->GetComponent<Canvas>()) root = a;
+    }
+    onRootCanvas_ = root == &self;
+    chain_.clear();
+    chain_.push_back({&self, this});
+    for (const GameObject* a = self.parent(); a && a != root && !onRootCanvas_; a = a->parent()) {
+        if (const auto* rt = a->GetComponent<RectTransform>()) chain_.push_back({a, rt});
+    }
+    chainStructure_ = self.engine().structureCount();
+}
+
+Rect RectTransform::canvasRect() const {
+    if (chainStructure_ != engine().structureCount()) findChain();
+    if (onRootCanvas_) return kCanvasRect;
+    // The nearest whole-screen rect places everything below it; without one the canvas does.
+    std::size_t top = 0;
+    while (top < chain_.size() && !chain_[top].rect->fillScreen) ++top;
+    Frame frame = top < chain_.size() ? wholeScreen(*chain_[top].object) : Frame{};
+    for (std::size_t i = top; i-- > 0;) frame = placedIn(frame, *chain_[i].object, *chain_[i].rect);
+    return frame.rect;
+}
 
 void RectTransform::describe(TypeBuilder<RectTransform>& t) {
     t.field("anchor", &RectTransform::anchor)

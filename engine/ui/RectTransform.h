@@ -11,6 +11,9 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+#include <vector>
+
 namespace mr {
 
 class RectTransform final : public Component {
@@ -27,6 +30,22 @@ public:
 
     // This element's rect in canvas pixels.
     Rect canvasRect() const;
+
+private:
+    // The rects this one is placed in: itself first, then each ancestor's RectTransform up to
+    // (not including) the root canvas. Which objects carry a Canvas or a RectTransform, and who
+    // is whose parent, change only with the engine's structure count; finding them takes a
+    // dynamic_cast per component of every ancestor, while the rects' fields and scales are read
+    // anew on every call.
+    struct Link {
+        const GameObject* object;
+        const RectTransform* rect;
+    };
+    void findChain() const;
+
+    mutable std::vector<Link> chain_;
+    mutable bool onRootCanvas_ = false;  // this element's own object is the root canvas
+    mutable std::uint64_t chainStructure_ = ~std::uint64_t{0};
 };
 
 // The screen's visible area in canvas pixels: the canvas, centred and scaled to fit, plus the bars

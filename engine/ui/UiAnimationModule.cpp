@@ -14,6 +14,8 @@ void UiAnimationModule::track(Animator& animator) {
 }
 
 void UiAnimationModule::afterRoutines(float scaledDt, float unscaledDt) {
+    // Most frames of a race animate nothing.
+    if (tracked_.empty()) return;
     // Animators disabled since the last frame leave the list; they come back when enabled.
     for (auto& ref : tracked_) {
         Animator* a = ref.get();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mr::game {
 
@@ -64,15 +65,24 @@ void AutoplayBot::openScreen(GamePlay& gameplay) {
         zones_.push_back({sign->zoneStart(), sign->zoneEnd(), sign->form, sign->stops, sign});
     }
     std::sort(zones_.begin(), zones_.end(), [](const Zone& a, const Zone& b) { return a.from < b.from; });
+    reach_.clear();
+    float reach = -std::numeric_limits<float>::infinity();
+    for (const Zone& zone : zones_) reach_.push_back(reach = std::max(reach, zone.to));
+    started_ = 0;
 }
 
-const AutoplayBot::Zone* AutoplayBot::zoneAt(float z) const {
-    const Zone* found = nullptr;
-    for (const Zone& zone : zones_) {
-        if (zone.from > z) break;
-        if (z < zone.to) found = &zone;  // the last one that started: the zone being entered
+const AutoplayBot::Zone* AutoplayBot::zoneAt(float z) {
+    // Asked every frame with about the last frame's z: the count of zones that started by z moves
+    // from where it stood by a zone at most.
+    while (started_ < zones_.size() && !(zones_[started_].from > z)) ++started_;
+    while (started_ > 0 && zones_[started_ - 1].from > z) --started_;
+    // Of those, the last one that z is still inside: the zone being entered. The search back
+    // stops where no earlier zone reaches z.
+    for (std::size_t i = started_; i-- > 0;) {
+        if (z < zones_[i].to) return &zones_[i];
+        if (reach_[i] <= z) return nullptr;
     }
-    return found;
+    return nullptr;
 }
 
 void AutoplayBot::race(GamePlay& gameplay) {

@@ -10,6 +10,7 @@
 // layer that knows that panel: see WonPanelPlayer.
 #include "game/AvailableState.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -64,7 +65,7 @@ private:
 
     void openScreen(GamePlay& gameplay);
     void race(GamePlay& gameplay);
-    const Zone* zoneAt(float z) const;
+    const Zone* zoneAt(float z);
 
     Engine& engine_;
     GamePlay* screen_ = nullptr;  // the screen the zones below belong to
@@ -74,6 +75,8 @@ private:
     bool panelBegun_ = false;
     WonPanelPlayer* wonPanel_ = nullptr;
     std::vector<Zone> zones_;  // sorted by start
+    std::vector<float> reach_;  // for each zone, the furthest end of it and the zones before it
+    std::size_t started_ = 0;   // zones that started by the last z asked for
 };
 
 }  // namespace mr::game

@@ -84,8 +84,9 @@ void WrongFormCue::Update() {
     Text* text = hint.get();
     if (!text) return;
     const int number = wrong ? formNumberOf(*pc, static_cast<int>(call.demanded)) : -1;
-    // With a gamepad in use the hint names the pad's button, as the form buttons do.
-    const Input* input = engine().findModule<Input>();
+    // With a gamepad in use the hint names the pad's button, as the form buttons do (asked only
+    // while the hint shows: most frames of a race it does not).
+    const Input* input = wrong ? engine().findModule<Input>() : nullptr;
     const bool pad = input && input->padInUse();
     if (wrong && (static_cast<int>(call.demanded) != shownKind_ || number != shownNumber_ || call.zone != shownZone_ || pad != shownPad_)) {
         shownKind_ = static_cast<int>(call.demanded);

@@ -7,6 +7,7 @@
 #include "menus/levelcomplete/CoinPayout.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace mr::menus {
@@ -18,18 +19,52 @@ constexpr const char* kTypeName = "OwedCoins";
 // space comes back, seldom enough that a full disk costs nothing noticeable.
 constexpr double kRetrySeconds = 1.0;
 
+// The engine's holder, once there has been one.
+struct KnownHolder {
+    WeakRef<OwedCoins> holder;
+};
+
+KnownHolder* knownHolder(Engine& engine) { return engine.slots().find<KnownHolder>(); }
+
+KnownHolder& keptHolder(Engine& engine) {
+    if (KnownHolder* known = knownHolder(engine)) return *known;
+    return engine.slots().add(std::make_unique<KnownHolder>());
+}
+
+// Neither the holder nor its object is being destroyed.
+bool standing(const OwedCoins& holder) {
+    const GameObject& o = holder.gameObject();
+    return !o.destroyRequested() && o.GetComponent<OwedCoins>() == &holder;
+}
+
 }  // namespace
 
 void OwedCoins::describe(TypeBuilder<OwedCoins>& t) { t.operation("owed", &OwedCoins::owed); }
 
-OwedCoins* OwedCoins::find(const Engine& engine) { return engine.FindObjectOfType<OwedCoins>(true); }
+OwedCoins* OwedCoins::find(Engine& engine) {
+    KnownHolder* known = knownHolder(engine);
+    if (!known || known->holder.names(nullptr)) return nullptr;
+    if (OwedCoins* holder = known->holder.get(); holder && standing(*holder)) return holder;
+    // The one kept is going or gone; another may have come beside it. Searched once, then kept.
+    OwedCoins* other = engine.FindObjectOfType<OwedCoins>(true);
+    known->holder.reset(other);
+    return other;
+}
 
 OwedCoins& OwedCoins::of(Engine& engine) {
     if (OwedCoins* holder = find(engine)) return *holder;
     if (!engine.types().find(kTypeName)) engine.types().add<OwedCoins>(kTypeName);
     GameObject& keeper = engine.createObject(kTypeName);
     engine.DontDestroyOnLoad(keeper);
-    return *keeper.AddComponent<OwedCoins>();
+    OwedCoins& made = *keeper.AddComponent<OwedCoins>();
+    keptHolder(engine).holder.reset(&made);
+    return made;
+}
+
+void OwedCoins::Awake() {
+    KnownHolder& known = keptHolder(engine());
+    if (OwedCoins* holder = known.holder.get(); holder && standing(*holder)) return;
+    known.holder.reset(this);
 }
 
 void OwedCoins::owe(std::int32_t coins) {

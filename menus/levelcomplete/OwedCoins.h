@@ -18,8 +18,10 @@ public:
     // pay coins without a video.
     static void describe(TypeBuilder<OwedCoins>& t);
 
-    // The holder of `engine`, or null while nothing has been owed.
-    static OwedCoins* find(const Engine& engine);
+    // The holder of `engine`, or null while nothing has been owed. Panels ask every second: the
+    // engine keeps the holder at hand (the one of() made, or one that came another way once it
+    // woke) rather than having every object searched for it.
+    static OwedCoins* find(Engine& engine);
     // The holder of `engine`, made on an object kept across scene loads when there is none.
     static OwedCoins& of(Engine& engine);
 
@@ -29,6 +31,7 @@ public:
     // Stores what is owed now, in one transaction; true when nothing is owed after it.
     bool settle();
 
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 

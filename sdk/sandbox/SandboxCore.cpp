@@ -114,16 +114,21 @@ EventContext Core::contextNow() const {
 
 void Core::frameEnded() {
     std::vector<std::pair<HttpPending, RemoteAnswer>> finished;
+    bool nothingScheduled = false;
     {
         std::lock_guard lock(mutex);
         now = engine.time().realtimeSinceStartup();
         frame = engine.time().frameCount();
         utcNow = engine.time().utcNow();
         // In place: on most frames nothing in it changed, and copying its texts anew each frame
-        // was most of what a frame end cost.
-        if (context.appVersion != appVersion) context.appVersion = appVersion;
-        if (const std::string& scene = engine.scenes().GetActiveScene().name; context.scene != scene) context.scene = scene;
+        // was most of what a frame end cost. The app's version is in it from the sandbox's start
+        // on; the scene's name changes only with the active scene's handle (a new one per load).
+        if (const Scene& scene = engine.scenes().GetActiveScene(); scene.handle != contextSceneHandle) {
+            contextSceneHandle = scene.handle;
+            if (context.scene != scene.name) context.scene = scene.name;
+        }
         context.level = currentLevel ? currentLevel() : 0;
+        nothingScheduled = timeline.empty();
         const auto wallNow = httpPending.empty() ? std::chrono::steady_clock::time_point{} : std::chrono::steady_clock::now();
         for (auto it = httpPending.begin(); it != httpPending.end();) {
             std::optional<RemoteAnswer> answer = it->fetch->answer();
@@ -143,6 +148,9 @@ void Core::frameEnded() {
         }
     }
     for (auto& [pending, answer] : finished) pending.finish(answer);
+    // Most frames: nothing waits and no answer came in that could schedule more (work that other
+    // threads schedule meanwhile waits for the next frame end, as it would a moment later).
+    if (nothingScheduled && finished.empty()) return;
     for (int round = 0; round < kMaxRoundsPerFrame; ++round) {
         std::vector<Item> due;
         {

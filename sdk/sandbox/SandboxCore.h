@@ -194,6 +194,7 @@ struct Core : std::enable_shared_from_this<Core> {
     std::string appVersion;
     std::function<std::int32_t()> currentLevel;
     EventContext context;  // as of the last frame end, for events raised off the main thread
+    int contextSceneHandle = 0;  // the active scene's handle when `context` last took its name
     // The context now: read live on the main thread, else the last frame end's (lock held).
     EventContext contextNow() const;
 };

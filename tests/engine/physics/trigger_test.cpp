@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,79 @@ TEST(Physics2D, RectPlacedCollidersMeetOnlyWhileTheirRectsOverlap) {
     steps(*e, log, 2);
     EXPECT_EQ(log, (HookCalls{"|", "|", "|"}));
 }
+
+// Two boxes that stood still for a while, then one thing changes: the contacts follow at once.
+struct Settled2DCase {
+    std::string name;
+    glm::vec2 pointerAt;  // X covers x 0.5 to 2.5, the pointer 2 wide around this
+    std::function<void(GameObject& pointer, GameObject& x)> change;
+    HookCalls expectedAfter;  // in each of the two steps after the change
+};
+
+void PrintTo(const Settled2DCase& c, std::ostream* out) { *out << c.name; }
+
+class Physics2DSettled : public ::testing::TestWithParam<Settled2DCase> {};
+
+TEST_P(Physics2DSettled, ContactsFollowAChangeAfterTheBoxesStoodStill) {
+    const Settled2DCase& c = GetParam();
+    auto e = makeEngine();
+    HookCalls log;
+    GameObject& x = box2D(*e, "X", {1.5f, 0.0f}, {2.0f, 2.0f}, false);
+    GameObject& pointer = box2D(*e, "Pointer", c.pointerAt, {2.0f, 2.0f}, true);
+    listen(pointer, log);
+    const bool touching = c.pointerAt.x > -0.5f && c.pointerAt.x < 3.5f;
+    for (int step = 0; step < 6; ++step) {
+        log.clear();
+        e->frame(Time::kFixedDeltaTime);
+        EXPECT_EQ(log, touching ? HookCalls{"Pointer.Stay2D(X)"} : HookCalls{}) << "standing still, step " << step;
+    }
+    c.change(pointer, x);
+    for (int step = 0; step < 2; ++step) {
+        log.clear();
+        e->frame(Time::kFixedDeltaTime);
+        EXPECT_EQ(log, c.expectedAfter) << "step " << step << " after the change";
+    }
+}
+
+BoxCollider2D& box2DOf(GameObject& o) { return *o.GetComponent<BoxCollider2D>(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Physics2DSettled,
+    ::testing::Values(Settled2DCase{"moved apart",
+                                    {0.0f, 0.0f},
+                                    [](GameObject& p, GameObject&) {
+                                        p.transform().setPosition({10.0f, 0.0f, 0.0f});
+                                    },
+                                    {}},
+                      Settled2DCase{"moved together",
+                                    {10.0f, 0.0f},
+                                    [](GameObject& p, GameObject&) {
+                                        p.transform().setPosition({0.0f, 0.0f, 0.0f});
+                                    },
+                                    {"Pointer.Stay2D(X)"}},
+                      Settled2DCase{"shrunk out of reach",
+                                    {0.0f, 0.0f},
+                                    [](GameObject& p, GameObject&) {
+                                        box2DOf(p).size = {0.5f, 0.5f};
+                                    },
+                                    {}},
+                      Settled2DCase{
+                          "no longer a trigger", {0.0f, 0.0f}, [](GameObject& p, GameObject&) { box2DOf(p).isTrigger = false; }, {}},
+                      Settled2DCase{"the other left and came back at once",
+                                    {0.0f, 0.0f},
+                                    [](GameObject&, GameObject& o) {
+                                        box2DOf(o).setEnabled(false);
+                                        box2DOf(o).setEnabled(true);
+                                    },
+                                    {"Pointer.Stay2D(X)"}},
+                      Settled2DCase{"the other joined the pointer's body",
+                                    {0.0f, 0.0f},
+                                    [](GameObject& p, GameObject& o) {
+                                        p.AddComponent<Rigidbody2D>();
+                                        o.setParent(&p);
+                                    },
+                                    {}}),
+    test::ByCaseName());
 
 }  // namespace
 }  // namespace mr

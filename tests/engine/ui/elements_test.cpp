@@ -1,5 +1,6 @@
 // User-interface elements: the fill fraction's range, events whose listeners change while they
-// run, when a button fires, and where nested rects land on the canvas.
+// run, when a button fires, and where nested rects land on the canvas, also after what places
+// them changed.
 #include "engine/core/Engine.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -261,6 +263,88 @@ TEST(RectTransformTest, AWholeScreenRectReachesTheWindowsEdgesAndItsChildrenAnch
         const Rect k = corner->canvasRect();
         EXPECT_NEAR(k.x + k.w, c.screen.x + c.screen.w, 1e-3) << "the corner sits at the screen's edge";
         EXPECT_NEAR(k.y + k.h, c.screen.y + c.screen.h, 1e-3);
+    }
+}
+
+// A rect read once, then something changes under or above it: the next read places it anew.
+struct RectChangeCase {
+    const char* name;
+    std::function<void(Engine&)> change;
+    Rect expected;  // the leaf's rect after the change
+};
+
+TEST(RectTransformTest, ARectReadOnceFollowsWhatChangesAboveItAfterwards) {
+    const std::vector<RectChangeCase> cases{
+        {"the panel moved",
+         [](Engine& e) {
+             e.findByPath("Outer/C/Panel")->GetComponent<RectTransform>()->anchoredPosition = {250, 100};
+         },
+         {150, 60, 20, 20}},
+        {"the panel scaled",
+         [](Engine& e) {
+             e.findByPath("Outer/C/Panel")->transform().setLocalScale({2, 2, 1});
+         },
+         {-50, 20, 40, 40}},
+        {"the panel fills a tall screen",
+         [](Engine& e) {
+             e.screen().width = 450;
+             e.screen().height = 1000;
+             e.findByPath("Outer/C/Panel")->GetComponent<RectTransform>()->fillScreen = true;
+         },
+         {0, -150, 20, 20}},
+        {"the group took a rect of its own",
+         [](Engine& e) {
+             auto* rt = e.findByPath("Outer/C/Panel/Group")->AddComponent<RectTransform>();
+             rt->anchor = {1, 1};
+             rt->size = {50, 50};
+         },
+         {225, 135, 20, 20}},
+        {"the panel's rect is being destroyed",
+         [](Engine& e) { e.Destroy(*e.findByPath("Outer/C/Panel")->GetComponent<RectTransform>()); },
+         {0, 10, 20, 20}},
+        {"the leaf moved to the other panel",
+         [](Engine& e) { e.findByPath("Outer/C/Panel/Group/Leaf")->setParent(e.findByPath("Outer/C/Other"), false); },
+         {570, 60, 20, 20}},
+        {"the canvas is being destroyed: the outer rect places the panel",
+         [](Engine& e) { e.Destroy(*e.findByPath("Outer/C")->GetComponent<Canvas>()); },
+         {30, 50, 20, 20}},
+        {"the leaf became a root canvas of its own",
+         [](Engine& e) {
+             GameObject& leaf = *e.findByPath("Outer/C/Panel/Group/Leaf");
+             leaf.setParent(nullptr, false);
+             leaf.AddComponent<Canvas>();
+         },
+         kCanvasRect},
+    };
+    for (const RectChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = test::makeQuietEngine();
+        Engine& e = *owner;
+        auto place = [&](GameObject& o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+            auto* rt = o.AddComponent<RectTransform>();
+            rt->anchor = anchor;
+            rt->anchoredPosition = pos;
+            rt->size = size;
+            return rt;
+        };
+        // A rect above the root canvas counts only once there is no canvas.
+        GameObject& outer = e.createObject("Outer");
+        place(outer, {0, 0}, {30, 40}, {100, 100});
+        GameObject& canvas = e.createObject("C", &outer);
+        canvas.AddComponent<Canvas>();
+        GameObject& panel = e.createObject("Panel", &canvas);
+        place(panel, {0, 0}, {150, 100}, {200, 100});
+        place(e.createObject("Other", &canvas), {1, 0}, {-100, 100}, {100, 100});
+        GameObject& group = e.createObject("Group", &panel);
+        const RectTransform* leaf = place(e.createObject("Leaf", &group), {0, 0}, {10, 20}, {20, 20});
+
+        EXPECT_EQ(leaf->canvasRect(), (Rect{50, 60, 20, 20})) << "before the change";
+        c.change(e);
+        const Rect r = leaf->canvasRect();
+        EXPECT_FLOAT_EQ(r.x, c.expected.x);
+        EXPECT_FLOAT_EQ(r.y, c.expected.y);
+        EXPECT_FLOAT_EQ(r.w, c.expected.w);
+        EXPECT_FLOAT_EQ(r.h, c.expected.h);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/constant.h"
 #include "game/GameComponents.h"
+#include "menus/levelcomplete/OwedCoins.h"
 #include "menus/levelcomplete/sortCoinsRewardedChecked.h"
 #include "menus/MenuComponents.h"
 #include "menus/shop/showcoins.h"
@@ -21,6 +22,7 @@
 #include "services/ServicesComponents.h"
 #include "services/VornUtility.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Spy.h"
 
 #include <gtest/gtest.h>
 
@@ -501,6 +503,32 @@ TEST_F(CoinMultiplierTest, ItsOwnStepsAreListedButNotBindable) {
         EXPECT_FALSE(engine->delayedCalls().schedule(*multiplier, step, 0.0f));
     }
     for (const char* handler : {"showRewarded", "nextbtnpressed"}) EXPECT_NE(info->handler(handler), nullptr) << handler;
+}
+
+TEST(OwedCoinsHolder, IsFoundWhileItStandsAndNoLongerOnceItsDestructionIsAsked) {
+    auto owner = mr::test::makeQuietEngine();
+    Engine& e = *owner;
+    EXPECT_EQ(OwedCoins::find(e), nullptr) << "nothing owed yet";
+    OwedCoins& first = OwedCoins::of(e);
+    EXPECT_EQ(OwedCoins::find(e), &first);
+    EXPECT_EQ(&OwedCoins::of(e), &first) << "one holder per engine";
+
+    // One that comes another way waits beside it and takes over when it goes.
+    GameObject& other = e.createObject("Other");
+    OwedCoins* second = other.AddComponent<OwedCoins>();
+    EXPECT_EQ(OwedCoins::find(e), &first) << "the first one stands";
+    e.Destroy(first.gameObject());
+    EXPECT_EQ(OwedCoins::find(e), second) << "the first one's object goes at the frame's end, but already does not count";
+    e.frame(1.0 / 60.0);
+    EXPECT_EQ(OwedCoins::find(e), second);
+
+    e.Destroy(*second);
+    EXPECT_EQ(OwedCoins::find(e), nullptr) << "the component alone asked to go";
+    e.frame(1.0 / 60.0);
+    EXPECT_EQ(OwedCoins::find(e), nullptr);
+    OwedCoins& third = OwedCoins::of(e);
+    EXPECT_EQ(OwedCoins::find(e), &third) << "a new holder once the others are gone";
+    EXPECT_EQ(third.gameObject().name(), "OwedCoins");
 }
 
 }  // namespace
