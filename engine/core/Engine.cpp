@@ -143,10 +143,9 @@ namespace {
 // it; what a pass enables starts in the next Start phase. Engine::frame runs this order unrolled
 // at compile time and frameTable() lists it, so the two cannot drift apart.
 constexpr std::array<FramePhase, kFramePhaseCount> kFrameOrder{
-    FramePhase::MainThreadQueue, FramePhase::Starts,       FramePhase::FixedSteps,   FramePhase::Input,
-    FramePhase::StartsOfEnabled, FramePhase::Update,       FramePhase::DelayedCalls, FramePhase::Routines,
-    FramePhase::AfterRoutines,   FramePhase::LateUpdate,   FramePhase::Destruction,  FramePhase::SceneChanges,
-    FramePhase::EndOfFrame,
+    FramePhase::MainThreadQueue, FramePhase::Starts,       FramePhase::FixedSteps, FramePhase::Input,         FramePhase::StartsOfEnabled,
+    FramePhase::Update,          FramePhase::DelayedCalls, FramePhase::Routines,   FramePhase::AfterRoutines, FramePhase::LateUpdate,
+    FramePhase::Destruction,     FramePhase::SceneChanges, FramePhase::EndOfFrame,
 };
 
 struct PhaseText {
@@ -207,14 +206,21 @@ void Engine::runStep(FramePhase phase) {
         for (EngineModule* m : modules) m->beforeUpdate();
         break;
     case FramePhase::Update: forEachLive(kUpdateHook, "Update", [](Component& c) { c.Update(); }); break;
-    case FramePhase::DelayedCalls: delayed_.tick(); break;
+    // The phases below have nothing to do on most frames: asked here, not in a call.
+    case FramePhase::DelayedCalls:
+        if (delayed_.count() != 0) delayed_.tick();
+        break;
     case FramePhase::Routines: routines_.tick(); break;
     case FramePhase::AfterRoutines:
         for (EngineModule* m : modules) m->afterRoutines(time_.deltaTime(), time_.unscaledDeltaTime());
         break;
     case FramePhase::LateUpdate: forEachLive(kLateUpdateHook, "LateUpdate", [](Component& c) { c.LateUpdate(); }); break;
-    case FramePhase::Destruction: processDestroyQueue(); break;
-    case FramePhase::SceneChanges: processSceneRequests(); break;
+    case FramePhase::Destruction:
+        if (!destroyQueue_.empty() || !destroyComponents_.empty()) processDestroyQueue();
+        break;
+    case FramePhase::SceneChanges:
+        if (!scenes_.requests_.empty()) processSceneRequests();
+        break;
     case FramePhase::EndOfFrame:
         for (EngineModule* m : modules) m->endFrame();
         break;
@@ -224,9 +230,8 @@ void Engine::runStep(FramePhase phase) {
 void Engine::frame(double realDeltaSeconds) {
     time_.beginFrame(realDeltaSeconds);
     // Each phase a constant: the switch in runStep folds away and the frame is straight-line code.
-    [this]<std::size_t... I>(std::index_sequence<I...>) {
-        (runStep(kFrameOrder[I]), ...);
-    }(std::make_index_sequence<kFrameOrder.size()>{});
+    [this]<std::size_t... I>(std::index_sequence<I...>) { (runStep(kFrameOrder[I]), ...); }
+    (std::make_index_sequence<kFrameOrder.size()>{});
 }
 
 void Engine::orderModules() {
