@@ -10,6 +10,8 @@
 #include "engine/scene/PrefabMakers.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace mr {
 
@@ -135,24 +137,53 @@ void Engine::forEachLive(FrameHook hook, std::string_view hookName, Fn&& fn) {
     }
 }
 
+namespace {
+
+// The frame, in order. Objects destroyed or deactivated during a pass are skipped for the rest of
+// it; what a pass enables starts in the next Start phase. Engine::frame runs this order unrolled
+// at compile time and frameTable() lists it, so the two cannot drift apart.
+constexpr std::array<FramePhase, kFramePhaseCount> kFrameOrder{
+    FramePhase::MainThreadQueue, FramePhase::Starts,       FramePhase::FixedSteps, FramePhase::Input,         FramePhase::StartsOfEnabled,
+    FramePhase::Update,          FramePhase::DelayedCalls, FramePhase::Routines,   FramePhase::AfterRoutines, FramePhase::LateUpdate,
+    FramePhase::Destruction,     FramePhase::SceneChanges, FramePhase::EndOfFrame,
+};
+
+struct PhaseText {
+    std::string_view name;
+    std::vector<std::string_view> modules;
+};
+
+// By phase, as kFrameOrder names them.
+const std::array<PhaseText, kFramePhaseCount>& phaseTexts() {
+    static const std::array<PhaseText, kFramePhaseCount> texts = {{
+        {"main-thread queue", {}},
+        {"Start", {}},
+        {"fixed steps: FixedUpdate, then", {"physics", "physics 2D"}},
+        {"input and clicks", {"input"}},
+        {"Start of what was enabled since", {}},
+        {"Update", {}},
+        {"delayed calls", {}},
+        {"routines", {}},
+        {"after routines", {"tweens", "animators", "audio"}},
+        {"LateUpdate", {}},
+        {"destruction", {}},
+        {"scene changes", {}},
+        {"end of frame", {"sdk"}},
+    }};
+    return texts;
+}
+
+}  // namespace
+
 const std::vector<FrameStep>& frameTable() {
-    // The frame, in order. Objects destroyed or deactivated during a pass are skipped for the
-    // rest of it; what a pass enables starts in the next Start phase.
-    static const std::vector<FrameStep> table = {
-        {FramePhase::MainThreadQueue, "main-thread queue", {}},
-        {FramePhase::Starts, "Start", {}},
-        {FramePhase::FixedSteps, "fixed steps: FixedUpdate, then", {"physics", "physics 2D"}},
-        {FramePhase::Input, "input and clicks", {"input"}},
-        {FramePhase::StartsOfEnabled, "Start of what was enabled since", {}},
-        {FramePhase::Update, "Update", {}},
-        {FramePhase::DelayedCalls, "delayed calls", {}},
-        {FramePhase::Routines, "routines", {}},
-        {FramePhase::AfterRoutines, "after routines", {"tweens", "animators", "audio"}},
-        {FramePhase::LateUpdate, "LateUpdate", {}},
-        {FramePhase::Destruction, "destruction", {}},
-        {FramePhase::SceneChanges, "scene changes", {}},
-        {FramePhase::EndOfFrame, "end of frame", {"sdk"}},
-    };
+    static const std::vector<FrameStep> table = [] {
+        std::vector<FrameStep> steps;
+        for (std::size_t i = 0; i < kFrameOrder.size(); ++i) {
+            const PhaseText& text = phaseTexts()[i];
+            steps.push_back({kFrameOrder[i], text.name, text.modules});
+        }
+        return steps;
+    }();
     return table;
 }
 
@@ -175,14 +206,21 @@ void Engine::runStep(FramePhase phase) {
         for (EngineModule* m : modules) m->beforeUpdate();
         break;
     case FramePhase::Update: forEachLive(kUpdateHook, "Update", [](Component& c) { c.Update(); }); break;
-    case FramePhase::DelayedCalls: delayed_.tick(); break;
+    // The phases below have nothing to do on most frames: asked here, not in a call.
+    case FramePhase::DelayedCalls:
+        if (delayed_.count() != 0) delayed_.tick();
+        break;
     case FramePhase::Routines: routines_.tick(); break;
     case FramePhase::AfterRoutines:
         for (EngineModule* m : modules) m->afterRoutines(time_.deltaTime(), time_.unscaledDeltaTime());
         break;
     case FramePhase::LateUpdate: forEachLive(kLateUpdateHook, "LateUpdate", [](Component& c) { c.LateUpdate(); }); break;
-    case FramePhase::Destruction: processDestroyQueue(); break;
-    case FramePhase::SceneChanges: processSceneRequests(); break;
+    case FramePhase::Destruction:
+        if (!destroyQueue_.empty() || !destroyComponents_.empty()) processDestroyQueue();
+        break;
+    case FramePhase::SceneChanges:
+        if (!scenes_.requests_.empty()) processSceneRequests();
+        break;
     case FramePhase::EndOfFrame:
         for (EngineModule* m : modules) m->endFrame();
         break;
@@ -191,7 +229,9 @@ void Engine::runStep(FramePhase phase) {
 
 void Engine::frame(double realDeltaSeconds) {
     time_.beginFrame(realDeltaSeconds);
-    for (const FrameStep& step : frameTable()) runStep(step.phase);
+    // Each phase a constant: the switch in runStep folds away and the frame is straight-line code.
+    [this]<std::size_t... I>(std::index_sequence<I...>) { (runStep(kFrameOrder[I]), ...); }
+    (std::make_index_sequence<kFrameOrder.size()>{});
 }
 
 void Engine::orderModules() {

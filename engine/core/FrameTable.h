@@ -1,6 +1,6 @@
 #pragma once
 // The phases of a frame, in the order Engine::frame runs them, and which modules run in each and
-// in what order. Engine::frame walks this table and nothing else decides the order: installing a
+// in what order. Engine::frame runs this order and nothing else decides it: installing a
 // module only hands it to the engine. docs/architecture.md shows the same table, and a test
 // holds the two together.
 #include <cstddef>

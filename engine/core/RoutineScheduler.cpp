@@ -40,13 +40,13 @@ void RoutineScheduler::resume(Entry& e) {
             log_.error("Routine of " + (it->ownerRef ? it->owner->gameObject().name() : std::string("?")) +
                        " stopped by an error: " + h.promise().error);
         }
-        it->dead = true;
+        markDead(*it);
     }
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {
     for (auto& e : entries_) {
-        if (e.id == handle.id) e.dead = true;
+        if (e.id == handle.id) markDead(e);
     }
     if (ticking_ == 0) sweep();
 }
@@ -54,20 +54,23 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 void RoutineScheduler::stopOwnedBy(const Component& owner) {
     bool stopped = false;
     for (auto& e : entries_) {
-        if (e.owner == &owner && !e.dead) e.dead = stopped = true;
+        if (e.owner == &owner && !e.dead) {
+            markDead(e);
+            stopped = true;
+        }
     }
     if (stopped && ticking_ == 0) sweep();
 }
 
 void RoutineScheduler::stopOwnedBy(const GameObject& owner) {
     for (auto& e : entries_) {
-        if (e.ownerRef && &e.owner->gameObject() == &owner) e.dead = true;
+        if (e.ownerRef && &e.owner->gameObject() == &owner) markDead(e);
     }
     if (ticking_ == 0) sweep();
 }
 
 void RoutineScheduler::stopAll() {
-    for (auto& e : entries_) e.dead = true;
+    for (auto& e : entries_) markDead(e);
     if (ticking_ == 0) sweep();
 }
 
@@ -87,7 +90,7 @@ void RoutineScheduler::tick() {
     for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
         if (entries_[i].dead) continue;
         if (!entries_[i].ownerRef) {
-            entries_[i].dead = true;
+            markDead(entries_[i]);
             continue;
         }
         if (entries_[i].handle.promise().ready()) resume(entries_[i]);
@@ -96,7 +99,15 @@ void RoutineScheduler::tick() {
     if (ticking_ == 0) sweep();
 }
 
+void RoutineScheduler::markDead(Entry& e) {
+    e.dead = true;
+    anyDead_ = true;
+}
+
 void RoutineScheduler::sweep() {
+    // Every frame ends its tick here: with nothing stopped since, there is nothing to take out.
+    if (!anyDead_) return;
+    anyDead_ = false;
     auto it = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
         if (!e.dead) return false;
         if (e.handle) e.handle.destroy();

@@ -38,6 +38,7 @@ private:
         bool dead;
     };
     void resume(Entry& e);
+    void markDead(Entry& e);
     void sweep();
 
     const Time& time_;
@@ -45,6 +46,7 @@ private:
     std::vector<Entry> entries_;
     std::uint64_t nextId_ = 1;
     int ticking_ = 0;
+    bool anyDead_ = false;  // an entry was marked dead since the last sweep
 };
 
 }  // namespace mr

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace mr::game {
 
@@ -48,6 +49,8 @@ int activeFormNumber(const PlayerController& pc) {
 }
 
 Color dimmed(Color c) { return {c.r, c.g, c.b, c.a * 0.4f}; }
+
+bool sameBits(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof(Color)) == 0; }
 
 }  // namespace
 
@@ -131,13 +134,11 @@ void FormButtons::refreshParts() {
     const std::uint64_t structure = engine().structureCount();
     if (structure == partsStructure_ && parts_.size() == buttons.size()) {
         // Nothing was destroyed since the parts were found (that moves the structure count), so
-        // a button that names the same object as then is that object, alive.
-        const std::size_t count = buttons.size();
-        const WeakRef<GameObject>* named = buttons.data();
-        const Parts* found = parts_.data();
-        std::size_t i = 0;
-        while (i < count && named[i].names(found[i].object)) ++i;
-        if (i == count) return;
+        // a button that names the same object as then is that object, alive. Every frame asks
+        // this and nearly always hears yes: the references are compared as they lie in memory
+        // with those the parts were found from. Equal bytes name equal objects; the same objects
+        // named in other bytes only take the long way below, which finds every part in place.
+        if (buttons.empty() || std::memcmp(static_cast<const void*>(buttons.data()), foundFrom_.data(), foundFrom_.size()) == 0) return;
     }
     if (structure != partsStructure_ || parts_.size() != buttons.size()) {
         parts_.assign(buttons.size(), Parts{});
@@ -161,6 +162,8 @@ void FormButtons::refreshParts() {
             }
         }
     }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(static_cast<const void*>(buttons.data()));
+    foundFrom_.assign(bytes, bytes + buttons.size() * sizeof(WeakRef<GameObject>));
     if (changed) painted_.valid = false;
 }
 
@@ -188,8 +191,12 @@ void FormButtons::typeKeys() {
 
 bool FormButtons::paintedAsNow(const LookInputs& now) const {
     if (!painted_.valid || !(painted_.inputs == now)) return false;
+    // Bit for bit: the same bits paint the same picture, and a colour that only compares equal
+    // (a zero's sign) is painted again, which changes nothing either.
     const std::array<Color, 5>& c = painted_.colors;
-    if (!(c[0] == idleColor && c[1] == activeColor && c[2] == disabledColor && c[3] == wrongColor && c[4] == wantedColor)) return false;
+    if (!(sameBits(c[0], idleColor) && sameBits(c[1], activeColor) && sameBits(c[2], disabledColor) && sameBits(c[3], wrongColor) &&
+          sameBits(c[4], wantedColor)))
+        return false;
     return !now.restricted || painted_.allowed == constant::currentplaynumbertoenable;
 }
 

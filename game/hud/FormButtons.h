@@ -104,6 +104,7 @@ private:
     bool paintedAsNow(const LookInputs& now) const;
 
     std::vector<Parts> parts_;  // by button, as `buttons`
+    std::vector<unsigned char> foundFrom_;  // the bytes of `buttons` when parts_ was last checked
     std::uint64_t partsStructure_ = 0;  // the engine's structure count when parts_ was found
     Painted painted_;
 };

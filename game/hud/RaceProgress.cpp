@@ -14,8 +14,11 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace mr::game {
+
+using namespace std::string_view_literals;
 
 bool findFinishZ(const GameObject& root, float& z) {
     if (root.CompareTag("Finish")) {
@@ -53,8 +56,6 @@ void RaceProgress::readNextSign(float racerZ) {
             seen.pose = seen.sign ? &seen.sign->transform() : nullptr;
         }
     }
-    // The nearest zone ahead whose sign the racer has seen.
-    const SeenSign* next = nullptr;
     for (SeenSign& seen : signs_) {
         const ZoneSign* sign = seen.sign;
         if (!sign) continue;
@@ -63,10 +64,26 @@ void RaceProgress::readNextSign(float racerZ) {
             seen.zoneStart = sign->zoneStart();
             seen.changes = seen.pose->changeCount();
             seen.distance = sign->distance;
+            byStartStale_ = true;
         }
-        const float start = seen.zoneStart;
-        if (start < racerZ || seen.z > racerZ + sightDistance) continue;
-        if (!next || start < next->zoneStart) next = &seen;
+    }
+    if (byStartStale_) orderByStart();
+    // The nearest zone ahead whose sign the racer has seen: in order of zone start, the first
+    // ahead and in sight (of equal starts, the first gathered).
+    const SeenSign* next = nullptr;
+    const auto ahead = [&](const SeenSign& seen) { return seen.sign && !(seen.zoneStart < racerZ) && !(seen.z > racerZ + sightDistance); };
+    if (startsOrdered_) {
+        for (const std::uint32_t i : byStart_) {
+            if (ahead(signs_[i])) {
+                next = &signs_[i];
+                break;
+            }
+        }
+    } else {
+        // A start that is not a number has no place in an order: every sign is looked at.
+        for (const SeenSign& seen : signs_) {
+            if (ahead(seen) && (!next || seen.zoneStart < next->zoneStart)) next = &seen;
+        }
     }
     const ZoneSign* announced = next ? next->sign : nullptr;
     // Metres left for the racer's front: at "0 m" it reaches the zone, the moment to switch.
@@ -81,13 +98,28 @@ void RaceProgress::readNextSign(float racerZ) {
     const ZoneSign* sign = announced;
     std::array<char, 16> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), metres);
-    text->text.append("Next: ");
+    text->text.append("Next: "sv);
     text->text.append(displayName(sign->form));
-    text->text.append(" in ");
+    text->text.append(" in "sv);
     text->text.append(digits.data(), written.ptr);
-    text->text.append(" m");
-    if (sign->stops) text->text.append(", others stop");
-    if (sign->gapAfter > 0.0f) text->text.append(", gap after");
+    text->text.append(" m"sv);
+    if (sign->stops) text->text.append(", others stop"sv);
+    if (sign->gapAfter > 0.0f) text->text.append(", gap after"sv);
+}
+
+void RaceProgress::orderByStart() {
+    byStartStale_ = false;
+    startsOrdered_ = std::none_of(signs_.begin(), signs_.end(), [](const SeenSign& seen) { return std::isnan(seen.zoneStart); });
+    byStart_.resize(signs_.size());
+    for (std::size_t i = 0; i < byStart_.size(); ++i) byStart_[i] = static_cast<std::uint32_t>(i);
+    if (!startsOrdered_) return;
+    // An insertion sort: stable, and a level's few signs need no buffer from the heap for it.
+    for (std::size_t i = 1; i < byStart_.size(); ++i) {
+        const std::uint32_t moving = byStart_[i];
+        std::size_t j = i;
+        for (; j > 0 && signs_[moving].zoneStart < signs_[byStart_[j - 1]].zoneStart; --j) byStart_[j] = byStart_[j - 1];
+        byStart_[j] = moving;
+    }
 }
 
 void RaceProgress::Update() {
@@ -107,6 +139,7 @@ void RaceProgress::Update() {
         shownMetres_ = kNothingShown;
         for (const ZoneSign* sign : engine().FindObjectsOfType<ZoneSign>())
             signs_.push_back({WeakRef<const ZoneSign>(sign), sign, &sign->transform()});
+        byStartStale_ = true;
         signsStructure_ = engine().structureCount();
     }
     if (pc != racer_.get()) {

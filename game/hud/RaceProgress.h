@@ -53,6 +53,11 @@ private:
         float zoneStart = 0.0f;  // ZoneSign::zoneStart() then
     };
     std::vector<SeenSign> signs_;
+    // signs_ by zone start as last read, the first gathered first of equal starts; made again
+    // after a reading changes. Not used while a start is not a number (startsOrdered_ false).
+    std::vector<std::uint32_t> byStart_;
+    bool byStartStale_ = true;
+    bool startsOrdered_ = false;
     std::uint64_t signsStructure_ = ~std::uint64_t{0};  // the structure count the pointers hold for
     const ZoneSign* shownSign_ = nullptr;  // what the sign line says now (only compared)
     // Never a reading: the first one after a level starts is always shown (the box too).
@@ -62,6 +67,7 @@ private:
     float frontOffset_ = 0.0f;  // from the racer's centre to its front, along the track
 
     void readNextSign(float racerZ);
+    void orderByStart();
 };
 
 // The z of the first object tagged "Finish" under `root`, if there is one.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/FrameHooks.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/constant.h"
 #include "game/forms/PlayerStates.h"
@@ -18,11 +19,29 @@ void StartFormPicker::describe(TypeBuilder<StartFormPicker>& t) {
     (void)t;
 }
 
+namespace {
+
+// The zones of the level's objects, in the order of a walk through its tree, inactive ones too:
+// of each object the first zone it holds. A zone is measured by its object's box, so a second one
+// on the same object would start where the first does and never come first. Only an object with
+// a component that has a trigger hook can hold one: the many that have none are not searched.
+void collectZones(const GameObject& o, std::vector<const TriggerPlayer*>& out) {
+    for (const auto& c : o.components()) {
+        if (c->triggerHooks() & kTriggerStayHook) {
+            if (const TriggerPlayer* zone = o.GetComponent<TriggerPlayer>()) out.push_back(zone);
+            break;
+        }
+    }
+    for (const GameObject* child : o.children()) collectZones(*child, out);
+}
+
+}  // namespace
+
 const TriggerPlayer* StartFormPicker::firstZone(const LevelController& level) {
     const GameObject* start = level.Startposition.get();
     const float from = start ? start->transform().position().z : level.transform().position().z;
-    std::vector<TriggerPlayer*> zones;
-    level.gameObject().GetComponentsInChildren(zones, true);
+    std::vector<const TriggerPlayer*> zones;
+    collectZones(level.gameObject(), zones);
     const TriggerPlayer* first = nullptr;
     float firstStart = 0.0f;
     for (const TriggerPlayer* zone : zones) {

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace mr::game {
 
 namespace {
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-}
+
+bool sameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0; }
+}  // namespace
 
 void CameraFollow::describe(TypeBuilder<CameraFollow>& t) {
     t.field("target", &CameraFollow::target)
@@ -29,8 +32,9 @@ glm::vec3 CameraFollow::wantedPosition(const glm::vec3& position, const glm::vec
     return position - forward * distance + kUp * height;
 }
 
-std::optional<glm::quat> CameraFollow::lookRotationOf(const glm::vec3& from, const glm::vec3& to) {
-    const glm::vec3 direction = to - from;
+std::optional<glm::quat> CameraFollow::lookRotationOf(const glm::vec3& from, const glm::vec3& to) { return lookRotationAlong(to - from); }
+
+std::optional<glm::quat> CameraFollow::lookRotationAlong(const glm::vec3& direction) {
     const float length = glm::length(direction);
     if (!(length > 1e-6f)) return std::nullopt;
     const glm::vec3 forward = direction / length;
@@ -57,7 +61,15 @@ void CameraFollow::LateUpdate() {
         const glm::vec3 targetPosition = followedPose.position();
         const glm::vec3 forward = followedPose.forward();
         wanted_.position = wantedPosition(targetPosition, forward);
-        wanted_.rotation = lookRotationOf(wanted_.position, targetPosition + forward * lookAhead);
+        // The look rotation follows from the direction alone. A target that moves on without
+        // turning mostly gives the same direction to the bit: then the rotation is the one that
+        // was worked out for it.
+        const glm::vec3 direction = (targetPosition + forward * lookAhead) - wanted_.position;
+        if (!wanted_.directionSet || !sameBits(direction, wanted_.direction)) {
+            wanted_.rotation = lookRotationAlong(direction);
+            wanted_.direction = direction;
+            wanted_.directionSet = true;
+        }
         wanted_.target = followed;
         wanted_.structure = structure;
         wanted_.targetChanges = followedPose.changeCount();

@@ -37,6 +37,8 @@ public:
 private:
     // The same, or nothing where lookRotation falls back.
     static std::optional<glm::quat> lookRotationOf(const glm::vec3& from, const glm::vec3& to);
+    // The same for a view along `direction` (to less from).
+    static std::optional<glm::quat> lookRotationAlong(const glm::vec3& direction);
 
     // Where the camera wants to be and how it wants to look, for the target's pose and the
     // fields as they were when it was worked out. Frames without a physics step leave the
@@ -50,6 +52,8 @@ private:
         float lookAhead = 0.0f;
         glm::vec3 position{0.0f};
         std::optional<glm::quat> rotation;  // nothing: the current rotation, worked out each frame
+        glm::vec3 direction{0.0f};          // what `rotation` was worked out for
+        bool directionSet = false;
     };
     Wanted wanted_;
 };

@@ -19,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mr::game {
 namespace {
@@ -150,6 +153,74 @@ TEST_F(RaceHud, ADecisionZoneGreysTheFormsItRefusesAndTheCueNamesTheWantedOne) {
     EXPECT_EQ(buttons.lookOf(1), Look::Disabled) << "the car's button is refused while the gorge holds";
     EXPECT_FALSE(hint.activeSelf());
     EXPECT_EQ(cue.wrongCount(), 1);
+}
+
+// The buttons keep the parts they found while their references stand: every change to the
+// references alone (no object made or destroyed meanwhile) is painted on the next frame.
+TEST_F(RaceHud, TheFormButtonsFollowEveryChangeToTheirReferences) {
+    auto& b = *e.findByPath("Canvas/InnerPanel")->GetComponent<FormButtons>();
+    GameObject& standIn = e.createObject("StandIn");
+    Image& standInImage = *standIn.AddComponent<Image>();
+    run.step(2);
+    ASSERT_EQ(b.lookOf(1), Look::Active) << "the car starts";
+    ASSERT_EQ(b.lookOf(2), Look::Idle);
+    const std::vector<WeakRef<GameObject>> original = b.buttons;
+    const auto fill = [&](int button) { return formButton(e, button).GetComponent<Image>()->color; };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<WeakRef<GameObject>>&)> change;
+        std::function<void()> expect;
+    };
+    // Each case starts from the references the one before left.
+    const Case cases[] = {
+        {"the active button's object swapped with the next one's",
+         [](std::vector<WeakRef<GameObject>>& refs) { std::swap(refs[1], refs[2]); },
+         [&] {
+             EXPECT_EQ(fill(1), b.idleColor);
+             EXPECT_EQ(fill(2), b.activeColor);
+         }},
+        {"swapped back", [&](std::vector<WeakRef<GameObject>>& refs) { refs = original; },
+         [&] {
+             EXPECT_EQ(fill(1), b.activeColor);
+             EXPECT_EQ(fill(2), b.idleColor);
+         }},
+        {"a stand-in for the active button", [&](std::vector<WeakRef<GameObject>>& refs) { refs[1] = WeakRef<GameObject>(&standIn); },
+         [&] { EXPECT_EQ(standInImage.color, b.activeColor); }},
+        {"the stand-in moved to an idle button's place",
+         [&](std::vector<WeakRef<GameObject>>& refs) {
+             refs = original;
+             refs[5] = WeakRef<GameObject>(&standIn);
+         },
+         [&] { EXPECT_EQ(standInImage.color, b.idleColor); }},
+        {"the stand-in's reference made again", [&](std::vector<WeakRef<GameObject>>& refs) { refs[5] = WeakRef<GameObject>(&standIn); },
+         [&] { EXPECT_EQ(standInImage.color, b.idleColor); }},
+        {"the stand-in's place emptied, the swap made again",
+         [&](std::vector<WeakRef<GameObject>>& refs) {
+             refs[5] = WeakRef<GameObject>();
+             std::swap(refs[1], refs[2]);
+         },
+         [&] {
+             EXPECT_EQ(fill(1), b.idleColor);
+             EXPECT_EQ(fill(2), b.activeColor);
+         }},
+        {"the last button left out",
+         [&](std::vector<WeakRef<GameObject>>& refs) {
+             refs = original;
+             refs.pop_back();
+         },
+         [&] {
+             EXPECT_EQ(fill(1), b.activeColor);
+             EXPECT_EQ(fill(2), b.idleColor);
+         }},
+        {"all of them back", [&](std::vector<WeakRef<GameObject>>& refs) { refs = original; },
+         [&] { expectPainted(e, b, false, "all back"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(b.buttons);
+        run.step(1);
+        c.expect();
+    }
 }
 
 TEST_F(RaceHud, TheFormButtonsPaintEveryLookTheyTakeAndFollowChangesToTheirParts) {

@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace mr::test {
 namespace {
@@ -215,6 +217,43 @@ TEST(Routines, StoppedByHandleAndRefusedOnInactiveObjects) {
     c->gameObject().SetActive(false);
     EXPECT_FALSE(c->StartCoroutine(c->waitReal(0.0f)));
     EXPECT_TRUE(e->log().contains("couldn't be started"));
+}
+
+// A routine's frame holds what it was started with until the scheduler lets the routine go:
+// however it ends, that happens by the end of the frame it ended in, and never while it runs.
+TEST(Routines, WhatARoutineHoldsIsLetGoByTheEndOfTheFrameItEndsIn) {
+    struct Case {
+        const char* how;
+        std::function<void(Counter&, RoutineHandle)> end;  // run in the frame after the start
+        bool ends;
+    };
+    const Case cases[] = {
+        {"it runs on", [](Counter&, RoutineHandle) {}, false},
+        {"it runs to its end", nullptr, true},
+        {"stopped by its handle", [](Counter& c, RoutineHandle h) { c.StopCoroutine(h); }, true},
+        {"all of its owner's stopped", [](Counter& c, RoutineHandle) { c.StopAllCoroutines(); }, true},
+        {"its object deactivated", [](Counter& c, RoutineHandle) { c.gameObject().SetActive(false); }, true},
+        {"its object destroyed", [](Counter& c, RoutineHandle) { c.engine().Destroy(c.gameObject()); }, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        Counter* c = nullptr;
+        auto e = engineWithCounter(c);
+        auto held = std::make_shared<int>(1);
+        const std::weak_ptr<int> watch = held;
+        // Waits for one frame, or for good when the case ends it from outside.
+        auto routine = [](std::shared_ptr<int>, bool forGood) -> Routine {
+            do co_await NextFrame{};
+            while (forGood);
+        };
+        const RoutineHandle h = c->StartCoroutine(routine(std::move(held), k.end != nullptr));
+        e->frame(0.01);
+        if (k.end) k.end(*c, h);
+        e->frame(0.01);
+        EXPECT_EQ(watch.expired(), k.ends);
+        e->frame(0.01);
+        EXPECT_EQ(watch.expired(), k.ends) << "a frame later";
+    }
 }
 
 TEST(Routines, WaitForAnAsyncOperation) {

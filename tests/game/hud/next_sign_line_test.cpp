@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,14 @@ public:  // the cases' changes reach the level through the fixture
         }
         throw std::runtime_error("level 7 has no bike lane sign");
     }
+    ZoneSign& riverSign() const {
+        for (ZoneSign* sign : e.FindObjectsOfType<ZoneSign>()) {
+            if (sign->form == AvailableState::BOAT) return *sign;
+        }
+        throw std::runtime_error("level 7 has no river sign");
+    }
+    // Sets the sign's distance so that its zone starts at `z`.
+    static void startZoneAt(ZoneSign& sign, float z) { sign.distance = z - sign.transform().position().z; }
 
     test::RealScene scene;
     Engine& e = *scene.engine;
@@ -80,6 +89,43 @@ TEST_F(NextSignLine, ReadsAnewWhateverChangedSinceTheFrameBefore) {
         c.change(*this);
         run.step(2);
         EXPECT_EQ(line(), c.text);
+    }
+}
+
+// Signs that trade places along the track: the line names the zone that starts first, however
+// the order came to change.
+TEST_F(NextSignLine, NamesTheZoneThatStartsFirstWhenSignsTradePlaces) {
+    struct Case {
+        const char* what;
+        std::function<void(NextSignLine&)> change;
+        const char* text;  // null: whatever it says, as long as the next case reads right again
+    };
+    // Each case starts where the one before left the signs; the racer's front stays at 70.
+    const Case cases[] = {
+        {"as the level has them", [](NextSignLine&) {}, "Next: Bicycle in 10 m"},
+        {"the river's zone brought before the bike lane's", [](NextSignLine& t) { startZoneAt(t.riverSign(), 75.0f); },
+         "Next: Boat in 5 m"},
+        {"the river's zone given a start that is not a number", [](NextSignLine& t) { t.riverSign().distance = std::nanf(""); }, nullptr},
+        {"and put back", [](NextSignLine& t) { startZoneAt(t.riverSign(), 150.0f); }, "Next: Bicycle in 10 m"},
+        {"the bike lane's sign moved beyond the river's zone",
+         [](NextSignLine& t) {
+             Transform& sign = t.bikeLaneSign().transform();
+             sign.setPosition(sign.position() + glm::vec3(0.0f, 0.0f, 100.0f));
+         },
+         "Next: Boat in 80 m"},
+        {"both zones starting at the same place, the river's through its distance",
+         [](NextSignLine& t) { startZoneAt(t.riverSign(), 180.0f); }, nullptr},
+        {"the river's zone one metre before the bike lane's again", [](NextSignLine& t) { startZoneAt(t.riverSign(), 179.0f); },
+         "Next: Boat in 109 m"},
+    };
+    placeRacer(69.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*this);
+        run.step(2);
+        if (c.text) {
+            EXPECT_EQ(line(), c.text);
+        }
     }
 }
 

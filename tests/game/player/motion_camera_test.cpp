@@ -166,6 +166,51 @@ TEST_F(Camera, AFastCameraFollowsWhateverChangedSinceTheFrameBefore) {
     }
 }
 
+// The view is worked out again only when the way it looks changes: a target that runs on along
+// its heading keeps it, and the slightest turn or climb gives a new one.
+TEST_F(Camera, TheViewFollowsTheSlightestTurnOrClimbOfTheTarget) {
+    follow->damping = 60.0f;  // damping * frame time = 1: each frame lands on the wanted pose
+    follow->rotationDamping = 60.0f;
+    follow->lookAhead = 3.0f;
+    Transform& t = target->transform();
+    t.setPosition({1.0f, 0.5f, 40.0f});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    // Each case starts from where the one before left the target.
+    const Case cases[] = {
+        {"where it starts", [] {}},
+        {"on along its heading", [&] { t.setPosition(t.position() + t.forward() * 0.25f); }},
+        {"on again", [&] { t.setPosition(t.position() + t.forward() * 0.25f); }},
+        {"turned a twentieth of a degree",
+         [&] {
+             t.setEulerAngles({0.0f, 0.05f, 0.0f});
+         }},
+        {"on along the new heading", [&] { t.setPosition(t.position() + t.forward() * 0.25f); }},
+        {"a millimetre up", [&] { t.setPosition(t.position() + glm::vec3(0.0f, 0.001f, 0.0f)); }},
+        {"pitched a twentieth of a degree",
+         [&] {
+             t.setEulerAngles({0.05f, 0.05f, 0.0f});
+         }},
+        {"turned back",
+         [&] {
+             t.setEulerAngles({0.0f, 0.0f, 0.0f});
+         }},
+        {"looking further ahead", [&] { follow->lookAhead = 3.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        runner.step();
+        const glm::vec3 at = t.position();
+        const glm::vec3 wanted = follow->wantedPosition(at, t.forward());
+        const glm::quat fresh = CameraFollow::lookRotation(wanted, at + t.forward() * follow->lookAhead, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const glm::quat seen = cameraObject->transform().rotation();
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(seen[i], fresh[i], 1e-6f) << "component " << i;
+    }
+}
+
 TEST_F(Camera, NothingMovesWithoutATargetOrWhileTheTimeScaleIsZero) {
     const glm::vec3 start = cameraObject->transform().position();
     const glm::quat turn = cameraObject->transform().rotation();
