@@ -7,8 +7,6 @@ namespace mr {
 
 // True once for each raising of `flag`, which it lowers again. A raise that lands between the
 // load and the exchange is taken on the next call, as it would be had it come a moment later.
-inline bool takeFlag(std::atomic<bool>& flag) {
-    return flag.load(std::memory_order_relaxed) && flag.exchange(false);
-}
+inline bool takeFlag(std::atomic<bool>& flag) { return flag.load(std::memory_order_relaxed) && flag.exchange(false); }
 
 }  // namespace mr

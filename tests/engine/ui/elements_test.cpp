@@ -21,6 +21,14 @@
 namespace mr {
 namespace {
 
+RectTransform* placeRect(GameObject& o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    auto* rt = o.AddComponent<RectTransform>();
+    rt->anchor = anchor;
+    rt->anchoredPosition = pos;
+    rt->size = size;
+    return rt;
+}
+
 struct FillCase {
     float in;
     float expected;
@@ -183,27 +191,20 @@ struct RectCase {
 TEST(RectTransformTest, NestedRectsResolveThroughAnchorsOffsetsAndScale) {
     auto owner = test::makeQuietEngine();
     Engine& e = *owner;
-    auto place = [&](GameObject& o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-        auto* rt = o.AddComponent<RectTransform>();
-        rt->anchor = anchor;
-        rt->anchoredPosition = pos;
-        rt->size = size;
-        return rt;
-    };
     GameObject& canvas = e.createObject("C");
     canvas.AddComponent<Canvas>();
-    place(canvas, {0, 0}, {999, 999}, {10, 10});  // a root canvas is always the whole canvas
+    placeRect(canvas, {0, 0}, {999, 999}, {10, 10});  // a root canvas is always the whole canvas
     GameObject& corner = e.createObject("Corner", &canvas);
-    place(corner, {1, 1}, {-100, -50}, {200, 100});
-    place(e.createObject("Child", &corner), {0, 0}, {10, 20}, {20, 10});
+    placeRect(corner, {1, 1}, {-100, -50}, {200, 100});
+    placeRect(e.createObject("Child", &corner), {0, 0}, {10, 20}, {20, 10});
     GameObject& group = e.createObject("Group", &corner);  // no rect of its own: skipped
-    place(e.createObject("Leaf", &group), {0.5f, 0.5f}, {0, 0}, {50, 50});
+    placeRect(e.createObject("Leaf", &group), {0.5f, 0.5f}, {0, 0}, {50, 50});
     GameObject& big = e.createObject("Big", &canvas);
     big.transform().setLocalScale({2, 2, 1});
-    place(big, {0, 0}, {200, 200}, {100, 50});
-    place(e.createObject("Inner", &big), {1, 0}, {-10, 5}, {20, 10});
+    placeRect(big, {0, 0}, {200, 200}, {100, 50});
+    placeRect(e.createObject("Inner", &big), {1, 0}, {-10, 5}, {20, 10});
     GameObject& loose = e.createObject("Loose");  // no canvas at all: relative to the whole canvas
-    place(e.createObject("Top", &loose), {0.5f, 0}, {0, 10}, {100, 20});
+    placeRect(e.createObject("Top", &loose), {0.5f, 0}, {0, 10}, {100, 20});
 
     const std::vector<RectCase> cases{
         {"C", kCanvasRect},
@@ -320,23 +321,16 @@ TEST(RectTransformTest, ARectReadOnceFollowsWhatChangesAboveItAfterwards) {
         SCOPED_TRACE(c.name);
         auto owner = test::makeQuietEngine();
         Engine& e = *owner;
-        auto place = [&](GameObject& o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-            auto* rt = o.AddComponent<RectTransform>();
-            rt->anchor = anchor;
-            rt->anchoredPosition = pos;
-            rt->size = size;
-            return rt;
-        };
         // A rect above the root canvas counts only once there is no canvas.
         GameObject& outer = e.createObject("Outer");
-        place(outer, {0, 0}, {30, 40}, {100, 100});
+        placeRect(outer, {0, 0}, {30, 40}, {100, 100});
         GameObject& canvas = e.createObject("C", &outer);
         canvas.AddComponent<Canvas>();
         GameObject& panel = e.createObject("Panel", &canvas);
-        place(panel, {0, 0}, {150, 100}, {200, 100});
-        place(e.createObject("Other", &canvas), {1, 0}, {-100, 100}, {100, 100});
+        placeRect(panel, {0, 0}, {150, 100}, {200, 100});
+        placeRect(e.createObject("Other", &canvas), {1, 0}, {-100, 100}, {100, 100});
         GameObject& group = e.createObject("Group", &panel);
-        const RectTransform* leaf = place(e.createObject("Leaf", &group), {0, 0}, {10, 20}, {20, 20});
+        const RectTransform* leaf = placeRect(e.createObject("Leaf", &group), {0, 0}, {10, 20}, {20, 20});
 
         EXPECT_EQ(leaf->canvasRect(), (Rect{50, 60, 20, 20})) << "before the change";
         c.change(e);
