@@ -79,7 +79,12 @@ void Log::write(LogLevel level, std::string_view text) {
 
 void Log::store(LogLevel level, std::string_view text) {
     if (capture_.size() < captureLimit_) {
-        capture_.push_back(LogLine{next_++, level, std::string(text)});
+        // Made in place: a short text goes straight into the new line's own buffer, with no
+        // string made first and moved in.
+        LogLine& line = capture_.emplace_back();
+        line.n = next_++;
+        line.level = level;
+        line.text.assign(text);
         textBytes_ += text.size();
         dropOldestBeyondBudget();
         return;
@@ -103,7 +108,7 @@ void Log::store(LogLevel level, std::string_view text) {
         oldest.text.assign(text);
     }
     textBytes_ += text.size();
-    head_ = (head_ + 1) % capture_.size();
+    if (++head_ == capture_.size()) head_ = 0;
     dropOldestBeyondBudget();
 }
 
