@@ -131,9 +131,14 @@ const std::vector<Component*>& Engine::livePass(FrameHook hook) {
 
 template <class Fn>
 void Engine::forEachLive(FrameHook hook, std::string_view hookName, Fn&& fn) {
-    // What a pass deactivates, disables or destroys is skipped for the rest of it.
-    for (Component* c : livePass(hook)) {
-        if (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_) guardHook(*c, hookName, [&] { fn(*c); });
+    // What a pass deactivates, disables or destroys is skipped for the rest of it. Each of those
+    // moves the live-change count, so while it stands every component collected is live still
+    // and only one number is read for it (most passes change nothing).
+    const std::vector<Component*>& live = livePass(hook);
+    const std::uint64_t collected = liveChanges_;
+    for (Component* c : live) {
+        if (liveChanges_ == collected || (c->enabled_ && !c->destroyRequested_ && c->owner_->activeInHierarchy_))
+            guardHook(*c, hookName, [&] { fn(*c); });
     }
 }
 

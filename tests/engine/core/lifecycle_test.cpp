@@ -93,6 +93,48 @@ const std::vector<LifecycleCase> kCases = {
          e.frame(0.001);
      },
      {"A.Update", "A.LateUpdate", "B.OnDisable", "B2.OnDisable", "B2.OnDestroy", "B.OnDestroy"}},
+    // A's Update acts on B, which comes after it: B misses the rest of the frame's passes, C
+    // after it runs them all.
+    {"disabling a component in a pass skips it for the rest of the pass",
+     [](Engine& e, CallLog& calls) {
+         Spy& a = addSpy(e.createObject("A"), calls);
+         Spy& b = addSpy(e.createObject("B"), calls);
+         addSpy(e.createObject("C"), calls);
+         e.frame(0.001);  // short frames: no fixed step
+         calls.clear();
+         a.onHook = [&b](Spy&, const std::string& hook) {
+             if (hook == "Update") b.setEnabled(false);
+         };
+         e.frame(0.001);
+     },
+     {"A.Update", "B.OnDisable", "C.Update", "A.LateUpdate", "C.LateUpdate"}},
+    {"deactivating an object in a pass skips it for the rest of the pass",
+     [](Engine& e, CallLog& calls) {
+         Spy& a = addSpy(e.createObject("A"), calls);
+         GameObject& b = e.createObject("B");
+         addSpy(b, calls);
+         addSpy(e.createObject("C"), calls);
+         e.frame(0.001);
+         calls.clear();
+         a.onHook = [&b](Spy&, const std::string& hook) {
+             if (hook == "Update") b.SetActive(false);
+         };
+         e.frame(0.001);
+     },
+     {"A.Update", "B.OnDisable", "C.Update", "A.LateUpdate", "C.LateUpdate"}},
+    {"destroying a component in a pass skips it for the rest of the pass, hooks at frame end",
+     [](Engine& e, CallLog& calls) {
+         Spy& a = addSpy(e.createObject("A"), calls);
+         Spy& b = addSpy(e.createObject("B"), calls);
+         addSpy(e.createObject("C"), calls);
+         e.frame(0.001);
+         calls.clear();
+         a.onHook = [&b](Spy& self, const std::string& hook) {
+             if (hook == "Update") self.engine().Destroy(b);
+         };
+         e.frame(0.001);
+     },
+     {"A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate", "B.OnDisable", "B.OnDestroy"}},
     {"passes follow object order when an earlier object gains a spy and a destroyed one is gone",
      [](Engine& e, CallLog& calls) {
          GameObject& a = e.createObject("A");  // nothing with frame hooks on it yet
