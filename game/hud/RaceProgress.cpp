@@ -73,9 +73,14 @@ void RaceProgress::readNextSign(float racerZ) {
     const SeenSign* next = nullptr;
     const auto ahead = [&](const SeenSign& seen) { return seen.sign && !(seen.zoneStart < racerZ) && !(seen.z > racerZ + sightDistance); };
     if (startsOrdered_) {
-        for (const std::uint32_t i : byStart_) {
-            if (ahead(signs_[i])) {
-                next = &signs_[i];
+        // The zones that start behind the racer are the front of the order: the search starts
+        // past them, where the last frame's did, moved to this frame's racer.
+        const auto behind = [&](std::uint32_t i) { return signs_[i].zoneStart < racerZ; };
+        while (passed_ < byStart_.size() && behind(byStart_[passed_])) ++passed_;
+        while (passed_ > 0 && !behind(byStart_[passed_ - 1])) --passed_;
+        for (std::size_t k = passed_; k < byStart_.size(); ++k) {
+            if (ahead(signs_[byStart_[k]])) {
+                next = &signs_[byStart_[k]];
                 break;
             }
         }
@@ -109,6 +114,7 @@ void RaceProgress::readNextSign(float racerZ) {
 
 void RaceProgress::orderByStart() {
     byStartStale_ = false;
+    passed_ = 0;
     startsOrdered_ = std::none_of(signs_.begin(), signs_.end(), [](const SeenSign& seen) { return std::isnan(seen.zoneStart); });
     byStart_.resize(signs_.size());
     for (std::size_t i = 0; i < byStart_.size(); ++i) byStart_[i] = static_cast<std::uint32_t>(i);

@@ -58,6 +58,8 @@ private:
     std::vector<std::uint32_t> byStart_;
     bool byStartStale_ = true;
     bool startsOrdered_ = false;
+    // How many of byStart_ start behind the racer, as last found.
+    std::size_t passed_ = 0;
     std::uint64_t signsStructure_ = ~std::uint64_t{0};  // the structure count the pointers hold for
     const ZoneSign* shownSign_ = nullptr;  // what the sign line says now (only compared)
     // Never a reading: the first one after a level starts is always shown (the box too).
