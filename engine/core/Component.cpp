@@ -9,6 +9,8 @@ Component::Component() = default;
 
 Component::~Component() = default;
 
+const LifeToken& Component::lifeToken() const { return life_.get(owner_ ? &owner_->engine().objectPool() : nullptr); }
+
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 Log& Component::log() const { return owner_->engine().log(); }

@@ -64,7 +64,7 @@ public:
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
 
-    const LifeToken& lifeToken() const { return life_.get(); }
+    const LifeToken& lifeToken() const;
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
     // TriggerHook bits (engine/reflect/TypeRegistry.h) of the hooks its type overrides; all of

@@ -102,7 +102,7 @@ public:
     Component* componentByTypeName(std::string_view typeName) const;
     const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    const LifeToken& lifeToken() const { return life_.get(); }
+    const LifeToken& lifeToken() const { return life_.get(&componentPool()); }
 
 private:
     friend class Engine;

@@ -405,6 +405,29 @@ TEST(ObjectPool, ComponentsMadeAnyWayGoBackWhereTheyCameFromEvenAfterTheEngine) 
     outlives.reset();
 }
 
+TEST(ObjectPool, ReferencesTakeTheirTokensFromThePoolAndMayOutliveTheEngine) {
+    WeakRef<GameObject> objectRef;
+    WeakRef<Spy> spyRef;
+    {
+        auto e = makeQuietEngine();
+        ObjectPool& pool = e->objectPool();
+        GameObject& o = e->createObject("Watched");
+        Spy& spy = *o.AddComponent<Spy>();
+        const std::size_t before = pool.blocksOut();
+        objectRef.reset(&o);
+        spyRef.reset(&spy);
+        EXPECT_EQ(pool.blocksOut(), before + 2) << "one token for the object, one for the component";
+        e->Destroy(o);
+        e->frame(0.01);
+        EXPECT_EQ(objectRef.get(), nullptr);
+        EXPECT_EQ(spyRef.get(), nullptr);
+    }
+    // The engine is gone and the tokens' blocks are still held: the pool goes with the last.
+    EXPECT_EQ(objectRef.get(), nullptr);
+    objectRef.reset();
+    spyRef.reset();
+}
+
 }  // namespace
 }  // namespace mr::test
 
