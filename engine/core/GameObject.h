@@ -106,6 +106,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Component;
 
     ObjectPool& componentPool() const;
     static const std::string& untaggedText();
@@ -128,6 +129,9 @@ private:
     PoolVector<GameObject*> children_;
     PoolVector<std::unique_ptr<Component>> components_;
     LifeTokenSlot life_;
+    // Whether a component of it has a token: most have none, and the engine ends the object's
+    // token and only then theirs.
+    bool componentTokens_ = false;
 };
 
 // True while `object` exists and it and all its parents are active.

@@ -22,6 +22,8 @@ public:
         if (!token_ && !ended_) make(pool);
         return token_;
     }
+    bool made() const { return token_ != nullptr; }
+    bool ended() const { return ended_; }
     // Expires every reference taken so far and every one taken from now on.
     void end() noexcept {
         token_.reset();

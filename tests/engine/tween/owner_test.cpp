@@ -42,8 +42,8 @@ TEST_P(TweenOwnerDestroyed, EndsItsTweensAndNoOthers) {
     int key = 0;
     TweenStore& tweens = tweensOf(*e);
     Speed* const written = &owner;
-    const TweenId owned = tweens.to([written] { return written->value; }, [written](float v) { written->value = v; },
-                                    10.0f, 1.0f, {.owner = written});
+    const TweenId owned =
+        tweens.to([written] { return written->value; }, [written](float v) { written->value = v; }, 10.0f, 1.0f, {.owner = written});
     const TweenId byKey = tweens.to(keyed, 10.0f, 1.0f, {.owner = &key});
     const TweenId unowned = tweens.to(bystander.value, 10.0f, 1.0f);
     e->frame(0.1);
