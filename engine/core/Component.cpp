@@ -7,8 +7,6 @@ namespace mr {
 
 Component::Component() = default;
 
-Component::~Component() = default;
-
 const LifeToken& Component::lifeToken() const {
     if (!owner_) return life_.get(nullptr);
     // A component's references end with its object's, whether or not it had a token then.

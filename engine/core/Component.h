@@ -22,7 +22,8 @@ struct RoutineHandle;
 class Component {
 public:
     Component();
-    virtual ~Component();
+    // Inline: a scene's unload runs it for every component, under each type's own destructor.
+    virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
