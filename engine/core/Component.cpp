@@ -7,7 +7,14 @@ namespace mr {
 
 Component::Component() = default;
 
-Component::~Component() = default;
+const LifeToken& Component::lifeToken() const {
+    if (!owner_) return life_.get(nullptr);
+    // A component's references end with its object's, whether or not it had a token then.
+    static const LifeToken ended;
+    if (owner_->life_.ended()) return ended;
+    owner_->componentTokens_ = true;
+    return life_.get(&owner_->engine().objectPool());
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }

@@ -22,7 +22,8 @@ struct RoutineHandle;
 class Component {
 public:
     Component();
-    virtual ~Component();
+    // Inline: a scene's unload runs it for every component, under each type's own destructor.
+    virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -64,7 +65,7 @@ public:
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
 
-    const LifeToken& lifeToken() const { return life_.get(); }
+    const LifeToken& lifeToken() const;
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
     // TriggerHook bits (engine/reflect/TypeRegistry.h) of the hooks its type overrides; all of

@@ -233,7 +233,6 @@ private:
     // modules_ sorted into the frame table's phases: index by FramePhase.
     std::array<std::vector<EngineModule*>, kFramePhaseCount> phaseModules_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<std::unique_ptr<GameObject>> deadScratch_;  // removeDeadObjects' list, kept for its capacity
 
     // Components waiting for Start. A component destroyed before its turn is taken out by
     // finalizeComponent (every destroyed component passes there before it is deleted), so the

@@ -100,6 +100,7 @@ void GameObject::writePath(std::string& out) const {
 Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    if (raw->life_.made()) componentTokens_ = true;
     components_.push_back(std::move(component));
     engine_.componentAdded(*raw);
     return raw;

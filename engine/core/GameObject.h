@@ -102,10 +102,11 @@ public:
     Component* componentByTypeName(std::string_view typeName) const;
     const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    const LifeToken& lifeToken() const { return life_.get(); }
+    const LifeToken& lifeToken() const { return life_.get(&componentPool()); }
 
 private:
     friend class Engine;
+    friend class Component;
 
     ObjectPool& componentPool() const;
     static const std::string& untaggedText();
@@ -128,6 +129,9 @@ private:
     PoolVector<GameObject*> children_;
     PoolVector<std::unique_ptr<Component>> components_;
     LifeTokenSlot life_;
+    // Whether a component of it has a token: most have none, and the engine ends the object's
+    // token and only then theirs.
+    bool componentTokens_ = false;
 };
 
 // True while `object` exists and it and all its parents are active.

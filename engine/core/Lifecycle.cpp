@@ -210,32 +210,32 @@ void Engine::processDestroyQueue() {
 }
 
 void Engine::removeDeadObjects() {
-    // The dead leave objects_ in order and wait in a list kept between calls: a scene's worth of
-    // temporary buffer, freed again at once, is a block so large that freeing it makes the heap
-    // sort every small block freed before it.
-    std::vector<std::unique_ptr<GameObject>> dead;
-    dead.swap(deadScratch_);
-    auto kept = objects_.begin();
-    for (auto& o : objects_) {
-        if (o->destroyRequested_ && !o->live_) {
-            // Tokens expire before any object goes, so weak references see the destruction.
-            o->life_.end();
-            for (auto& c : o->components_) c->life_.end();
-            dead.push_back(std::move(o));
-        } else {
-            if (&*kept != &o) *kept = std::move(o);
-            ++kept;
+    const auto dead = [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested_ && !o->live_; };
+    const auto firstDead = std::find_if(objects_.begin(), objects_.end(), dead);
+    if (firstDead == objects_.end()) return;
+    // Tokens expire before any object goes, so weak references see the destruction.
+    for (auto it = firstDead; it != objects_.end(); ++it) {
+        if (!dead(*it)) continue;
+        GameObject& o = **it;
+        o.life_.end();
+        if (o.componentTokens_) {
+            for (auto& c : o.components_) c->life_.end();
         }
     }
-    if (dead.empty()) {
-        deadScratch_.swap(dead);  // the list, with its capacity, stays for the next call
-        return;
+    // The dead go in order where they stand, the others closing up behind them: no list of the
+    // dead, and no temporary buffer (a scene's worth of one, freed at once, has the heap sort
+    // every small block freed before it).
+    auto kept = firstDead;
+    for (auto it = firstDead; it != objects_.end(); ++it) {
+        if (dead(*it)) {
+            it->reset();
+        } else {
+            *kept++ = std::move(*it);
+        }
     }
     objects_.erase(kept, objects_.end());
     hookedStale_ = true;
     ++liveChanges_;
-    dead.clear();
-    deadScratch_.swap(dead);
 }
 
 }  // namespace mr

@@ -6,19 +6,24 @@
 
 namespace mr {
 
+class ObjectPool;
+
 // Every GameObject and Component holds a life token; a WeakRef watches it.
 using LifeToken = std::shared_ptr<const char>;
 
 // Where a GameObject or Component keeps its life token. The token is made when the first
 // reference asks for it (on the main thread, like every other use of objects and components):
 // most of a level's objects are never watched, and a token costs an allocation when they are
-// made and another free when they go. Once ended, it stays expired.
+// made and another free when they go. Once ended, it stays expired. A token made for something
+// of an engine comes from the engine's pool (null: from the heap).
 class LifeTokenSlot {
 public:
-    const LifeToken& get() const {
-        if (!token_ && !ended_) make();
+    const LifeToken& get(ObjectPool* pool) const {
+        if (!token_ && !ended_) make(pool);
         return token_;
     }
+    bool made() const { return token_ != nullptr; }
+    bool ended() const { return ended_; }
     // Expires every reference taken so far and every one taken from now on.
     void end() noexcept {
         token_.reset();
@@ -26,7 +31,7 @@ public:
     }
 
 private:
-    void make() const;
+    void make(ObjectPool* pool) const;
 
     mutable LifeToken token_;
     bool ended_ = false;

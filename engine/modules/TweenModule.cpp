@@ -4,6 +4,8 @@
 
 namespace mr {
 
+void noteTweenOwner(const Component& owner) noexcept { TweenModule::noteOwner(owner); }
+
 TweenStore& tweensOf(Engine& engine) {
     if (TweenModule* module = engine.findModule<TweenModule>()) return module->store();
     return engine.addModule(std::make_unique<TweenModule>()).store();

@@ -11,10 +11,14 @@ class Engine;
 
 class TweenModule final : public EngineModule {
 public:
+    TweenModule() { hearOnlyOfHeld(); }
     std::string_view name() const override { return "tweens"; }
     TweenStore& store() { return store_; }
     void afterRoutines(float scaledDt, float /*unscaledDt*/) override { store_.update(scaledDt); }
     void componentDestroyed(Component& component) override { store_.killOwner(&component); }
+
+    // See noteTweenOwner: the flag it sets is the engine's bookkeeping, not the component's state.
+    static void noteOwner(const Component& owner) noexcept { noteHeld(const_cast<Component&>(owner)); }
 
 private:
     TweenStore store_;

@@ -447,6 +447,77 @@ TEST(ObjectPool, ComponentsMadeAnyWayGoBackWhereTheyCameFromEvenAfterTheEngine) 
     outlives.reset();
 }
 
+TEST(ObjectPool, ReferencesTakeTheirTokensFromThePoolAndMayOutliveTheEngine) {
+    WeakRef<GameObject> objectRef;
+    WeakRef<Spy> spyRef;
+    {
+        auto e = makeQuietEngine();
+        ObjectPool& pool = e->objectPool();
+        GameObject& o = e->createObject("Watched");
+        Spy& spy = *o.AddComponent<Spy>();
+        const std::size_t before = pool.blocksOut();
+        objectRef.reset(&o);
+        spyRef.reset(&spy);
+        EXPECT_EQ(pool.blocksOut(), before + 2) << "one token for the object, one for the component";
+        e->Destroy(o);
+        e->frame(0.01);
+        EXPECT_EQ(objectRef.get(), nullptr);
+        EXPECT_EQ(spyRef.get(), nullptr);
+    }
+    // The engine is gone and the tokens' blocks are still held: the pool goes with the last.
+    EXPECT_EQ(objectRef.get(), nullptr);
+    objectRef.reset();
+    spyRef.reset();
+}
+
+// Takes a reference to `target` as it goes, as a destructor that drops what it knew might.
+class LastLook : public Component {
+public:
+    ~LastLook() override {
+        if (target && sawAlive) *sawAlive = static_cast<bool>(WeakRef<Component>(target));
+    }
+    Component* target = nullptr;
+    bool* sawAlive = nullptr;
+};
+
+struct LastLookCase {
+    std::string name;
+    // Makes the component the destructor looks at; `looker` is the object of LastLook.
+    std::function<Component&(Engine&, GameObject& looker)> target;
+};
+
+const std::vector<LastLookCase> kLastLookCases = {
+    {"on the same object", [](Engine&, GameObject& looker) -> Component& { return *looker.AddComponent<Spy>(); }},
+    {"on an object made after it",
+     [](Engine& e, GameObject& looker) -> Component& { return *e.createObject("Later", &looker).AddComponent<Spy>(); }},
+    {"on its parent",
+     [](Engine& e, GameObject& looker) -> Component& {
+         GameObject& parent = e.createObject("Parent");
+         looker.setParent(&parent, false);
+         return *parent.AddComponent<Spy>();
+     }},
+};
+
+class ReferenceInADestructor : public ::testing::TestWithParam<LastLookCase> {};
+
+// Never asked for a token while alive, the target still reads as gone once its object's end has
+// begun: a reference taken then would otherwise outlive the component it names.
+TEST_P(ReferenceInADestructor, ToAComponentGoingInTheSameRoundReadsNull) {
+    auto e = makeQuietEngine();
+    GameObject& looker = e->createObject("Looker");
+    LastLook& look = *looker.AddComponent<LastLook>();
+    look.target = &GetParam().target(*e, looker);
+    bool sawAlive = true;
+    look.sawAlive = &sawAlive;
+    GameObject* root = &looker;
+    while (root->parent()) root = root->parent();
+    e->Destroy(*root);
+    e->frame(0.01);
+    EXPECT_FALSE(sawAlive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReferenceInADestructor, ::testing::ValuesIn(kLastLookCases), ByCaseName());
+
 }  // namespace
 }  // namespace mr::test
 
