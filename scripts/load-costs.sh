@@ -31,7 +31,7 @@ valgrind --tool=callgrind --callgrind-out-file="$tmp/load.out" --collect-atstart
     { cat "$tmp/valgrind.txt" >&2; exit 1; }
 
 n=0
-for dump in $(ls "$tmp"/load.out.* | sort -t. -k3 -n); do
+for dump in $(ls "$tmp"/load.out.* | awk -F. '{ print $NF, $0 }' | sort -n | cut -d" " -f2); do
     total=$(awk '/^(summary|totals):/ {print $2; exit}' "$dump")
     [ "${total:-0}" -gt 0 ] || continue
     n=$((n + 1))
